@@ -1,0 +1,142 @@
+// rawbridge: the command-line host of the conversion library.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "rawbridge.h"
+
+#ifndef RAWBRIDGE_VERSION
+#define RAWBRIDGE_VERSION "0.0.0"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const Usage =
+    "usage:\n"
+    "  rawbridge dc           INPUT... [-o OUTPUT | -d DIR]\n"
+    "  rawbridge kel          INPUT... [-o OUTPUT | -d DIR]\n"
+    "  rawbridge fieldledger  INPUT... [-o OUTPUT | -d DIR] [--product-version N]\n"
+    "  rawbridge upload       INPUT.dc [-o OUTPUT] [--keep-names | --renumber]\n"
+    "  rawbridge --help | --version\n"
+    "\n"
+    "Converts Nikon raw data files to DC (.dc), KEL (.kel) or FieldLedger XML (.xml)\n"
+    "files, and DC files to Nikon point upload files (.txt). Without -o the output\n"
+    "goes beside the input with the format's extension; -d puts it in DIR.\n"
+    "Exit status: 0 success, 1 a conversion failed, 2 wrong usage,\n"
+    "3 upload found no usable point.\n";
+
+// The last error box text of the running conversion, to name the reason.
+std::string LastErrorBox;
+
+void RAWBRIDGE_CALL CaptureErrorBox(const char *text, void *)
+{
+    LastErrorBox = text ? text : "";
+}
+
+int RAWBRIDGE_CALL CancelSaveDialog(const RawbridgeSaveRequest *, char *, unsigned, void *)
+{
+    return 0;
+}
+
+void Fail(const std::string &file, const std::string &reason)
+{
+    std::fprintf(stderr, "rawbridge: %s: %s\n", file.c_str(), reason.c_str());
+}
+
+// Checks what can be told before converting; false after saying why.
+bool CheckInput(const std::string &input)
+{
+    std::error_code ec;
+    if (!fs::exists(input, ec)) {
+        Fail(input, "no such file");
+        return false;
+    }
+    if (fs::is_directory(input, ec)) {
+        Fail(input, "is a folder, not a file");
+        return false;
+    }
+    std::FILE *f = std::fopen(input.c_str(), "rb");
+    if (!f) {
+        Fail(input, std::string("cannot be read: ") + std::strerror(errno));
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
+bool CheckOutputFolder(const std::string &output)
+{
+    fs::path parent = fs::path(output).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+        Fail(output, "the output folder " + parent.string() + " does not exist");
+        return false;
+    }
+    if (fs::is_directory(output, ec)) {
+        Fail(output, "is a folder; name an output file, or use -d");
+        return false;
+    }
+    return true;
+}
+
+int ConvertNikon(const rawbridge::cli::Options &o, const std::string &input,
+                 const std::string &output)
+{
+    if (!CheckInput(input) || !CheckOutputFolder(output))
+        return 1;
+    if (fs::file_size(input) == 0) {
+        Fail(input, "is empty: nothing to convert");
+        return 1;
+    }
+    LastErrorBox.clear();
+    int result = 0;
+    if (o.Command == "dc")
+        result = NikonToDCFile(input.c_str(), output.c_str());
+    else if (o.Command == "kel")
+        result = NikonToKELFile(input.c_str(), output.c_str());
+    else
+        result = NikonToFieldLedgerFile(input.c_str(), output.c_str(), o.ProductVersion);
+    if (result == -1)
+        return 0;
+    if (!LastErrorBox.empty())
+        Fail(output, "cannot write the output file (" + LastErrorBox + ")");
+    else
+        Fail(input, "conversion failed: the file could not be read or converted");
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    rawbridge::cli::Options o;
+    std::string error;
+    if (!rawbridge::cli::ParseOptions(args, o, error)) {
+        std::fprintf(stderr, "rawbridge: %s\n\n%s", error.c_str(), Usage);
+        return 2;
+    }
+    if (o.Help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (o.Version) {
+        std::printf("rawbridge %s\n", RAWBRIDGE_VERSION);
+        return 0;
+    }
+    RawbridgeSetDialogs(&CaptureErrorBox, &CancelSaveDialog, nullptr, nullptr);
+    if (o.Command == "upload")
+        return rawbridge::cli::RunUpload(o);
+    int status = 0;
+    for (const std::string &input : o.Inputs) {
+        int s = ConvertNikon(o, input, rawbridge::cli::OutputNameFor(o, input));
+        if (s != 0)
+            status = s;
+    }
+    return status;
+}

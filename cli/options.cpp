@@ -1,0 +1,130 @@
+#include "cli/options.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace rawbridge::cli {
+
+namespace {
+
+bool ParseVersion(const std::string &text, int &value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    value = std::stoi(text);
+    return true;
+}
+
+const char *ExtensionFor(const std::string &command)
+{
+    if (command == "dc")
+        return ".dc";
+    if (command == "kel")
+        return ".kel";
+    if (command == "fieldledger")
+        return ".xml";
+    return ".txt";
+}
+
+} // namespace
+
+bool ParseOptions(const std::vector<std::string> &args, Options &o, std::string &error)
+{
+    if (args.empty()) {
+        error = "no command given";
+        return false;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        o.Help = true;
+        return true;
+    }
+    if (args[0] == "--version") {
+        o.Version = true;
+        return true;
+    }
+    o.Command = args[0];
+    if (o.Command != "dc" && o.Command != "kel" && o.Command != "fieldledger" &&
+        o.Command != "upload") {
+        error = "unknown command '" + o.Command + "'";
+        return false;
+    }
+    bool versionGiven = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &into) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            o.Help = true;
+            return true;
+        } else if (a == "-o") {
+            if (!value(o.Output))
+                return false;
+        } else if (a == "-d" && o.Command != "upload") {
+            if (!value(o.OutputDir))
+                return false;
+        } else if (a == "--product-version" && o.Command == "fieldledger") {
+            std::string v;
+            if (!value(v))
+                return false;
+            if (!ParseVersion(v, o.ProductVersion)) {
+                error = "--product-version takes a whole number, not '" + v + "'";
+                return false;
+            }
+            versionGiven = true;
+        } else if (a == "--keep-names" && o.Command == "upload") {
+            o.KeepNames = true;
+        } else if (a == "--renumber" && o.Command == "upload") {
+            o.Renumber = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option '" + a + "' for " + o.Command;
+            return false;
+        } else {
+            o.Inputs.push_back(a);
+        }
+    }
+    (void)versionGiven;
+    if (o.Inputs.empty()) {
+        error = "no input file given";
+        return false;
+    }
+    if (!o.Output.empty() && !o.OutputDir.empty()) {
+        error = "-o and -d cannot be used together";
+        return false;
+    }
+    if (!o.Output.empty() && o.Inputs.size() > 1) {
+        error = "-o names one output file; use -d for several inputs";
+        return false;
+    }
+    if (o.Command == "upload" && o.Inputs.size() > 1) {
+        error = "upload converts one DC file at a time";
+        return false;
+    }
+    if (o.KeepNames && o.Renumber) {
+        error = "--keep-names and --renumber cannot be used together";
+        return false;
+    }
+    return true;
+}
+
+std::string OutputNameFor(const Options &o, const std::string &input)
+{
+    if (!o.Output.empty())
+        return o.Output;
+    fs::path name = fs::path(input).filename();
+    name.replace_extension(ExtensionFor(o.Command));
+    if (!o.OutputDir.empty())
+        return (fs::path(o.OutputDir) / name).string();
+    return (fs::path(input).parent_path() / name).string();
+}
+
+} // namespace rawbridge::cli

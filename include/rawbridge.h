@@ -1,0 +1,61 @@
+/* Rawbridge: conversion of Nikon raw survey data to DC, KEL and FieldLedger
+ * files, and of DC files to Nikon point upload files.
+ *
+ * Plain C. All functions and callbacks use __stdcall on Windows and the
+ * platform's C convention elsewhere. File names are zero-terminated strings
+ * in the ANSI code page; a null pointer counts as an empty name. */
+#ifndef RAWBRIDGE_H
+#define RAWBRIDGE_H
+
+#if defined(_WIN32)
+#define RAWBRIDGE_CALL __stdcall
+#if defined(RAWBRIDGE_BUILDING)
+#define RAWBRIDGE_API __declspec(dllexport)
+#else
+#define RAWBRIDGE_API
+#endif
+#else
+#define RAWBRIDGE_CALL
+#if defined(RAWBRIDGE_BUILDING)
+#define RAWBRIDGE_API __attribute__((visibility("default")))
+#else
+#define RAWBRIDGE_API
+#endif
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* -1 ok, 0 failed */
+RAWBRIDGE_API int RAWBRIDGE_CALL NikonToDCFile(const char *inputFile, const char *outputFile);
+/* -1 ok, 0 failed */
+RAWBRIDGE_API int RAWBRIDGE_CALL NikonToKELFile(const char *inputFile, const char *outputFile);
+/* -1 ok, 0 failed; version 1130 selects the newer schema */
+RAWBRIDGE_API int RAWBRIDGE_CALL NikonToFieldLedgerFile(const char *inputFile,
+                                                        const char *outputFile, int version);
+/* 1 ok, 2 no points, 0 failed or cancelled */
+RAWBRIDGE_API short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile);
+
+typedef struct {
+    const char *title, *filter, *defaultExt, *proposedName, *initialDir;
+} RawbridgeSaveRequest;
+typedef void(RAWBRIDGE_CALL *RawbridgeErrorBoxFn)(const char *text, void *context);
+/* 1 confirmed (the chosen name is written to chosen), 0 cancelled */
+typedef int(RAWBRIDGE_CALL *RawbridgeSaveDialogFn)(const RawbridgeSaveRequest *request,
+                                                   char *chosen, unsigned chosenSize,
+                                                   void *context);
+/* 0 cancel, 1 keep names, 2 renumber */
+typedef int(RAWBRIDGE_CALL *RawbridgePointNameDialogFn)(void *context);
+
+/* Installs the host's dialog handlers; NULL restores the default of that dialog. */
+RAWBRIDGE_API void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorBox,
+                                                      RawbridgeSaveDialogFn saveDialog,
+                                                      RawbridgePointNameDialogFn pointNameDialog,
+                                                      void *context);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

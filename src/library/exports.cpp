@@ -1,0 +1,122 @@
+// The exported functions. Each copies its names, runs one conversion inside
+// an error guard and reports by its result code only.
+#include "rawbridge.h"
+
+#include <string>
+
+#include "library/export_lock.h"
+#include "nikon/driver.h"
+#include "platform/dialogs.h"
+#include "upload/dc_to_nikon.h"
+
+using namespace rawbridge;
+
+namespace {
+
+std::string NameOf(const char *s)
+{
+    return s ? std::string(s) : std::string();
+}
+
+int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char format, int version)
+{
+    try {
+        ExportLock lock;
+        if (!lock.Acquired())
+            return 0;
+        RunState run;
+        run.InputFileName = NameOf(inputFile);
+        run.OutputFileName = NameOf(outputFile);
+        bool ok = ConvertNikonFile(run, format, version);
+        lock.Release();
+        platform::ProcessPendingMessages();
+        return ok ? -1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+struct HostDialogs {
+    RawbridgeErrorBoxFn ErrorBox;
+    RawbridgeSaveDialogFn SaveDialog;
+    RawbridgePointNameDialogFn PointNameDialog;
+    void *Context;
+};
+
+HostDialogs Host{};
+
+void ErrorBoxBridge(const char *text, void *)
+{
+    Host.ErrorBox(text, Host.Context);
+}
+
+int SaveDialogBridge(const platform::SaveRequest &request, std::string &chosen, void *)
+{
+    RawbridgeSaveRequest r{request.Title.c_str(), request.Filter.c_str(),
+                           request.DefaultExt.c_str(), request.ProposedName.c_str(),
+                           request.InitialDir.c_str()};
+    char buf[4096] = {0};
+    int answer = Host.SaveDialog(&r, buf, sizeof buf, Host.Context);
+    buf[sizeof buf - 1] = '\0';
+    if (answer == 1)
+        chosen = buf;
+    return answer;
+}
+
+int PointNameBridge(void *)
+{
+    return Host.PointNameDialog(Host.Context);
+}
+
+} // namespace
+
+extern "C" {
+
+int RAWBRIDGE_CALL NikonToDCFile(const char *inputFile, const char *outputFile)
+{
+    return RunNikonExport(inputFile, outputFile, FormatDc, 1070);
+}
+
+int RAWBRIDGE_CALL NikonToKELFile(const char *inputFile, const char *outputFile)
+{
+    return RunNikonExport(inputFile, outputFile, FormatKel, 3);
+}
+
+int RAWBRIDGE_CALL NikonToFieldLedgerFile(const char *inputFile, const char *outputFile,
+                                          int version)
+{
+    return RunNikonExport(inputFile, outputFile, FormatFieldLedger, version);
+}
+
+short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile)
+{
+    try {
+        ExportLock lock;
+        if (!lock.Acquired())
+            return 0;
+        int count = ConvertDCToNikon(NameOf(inputFile), NameOf(outputFile));
+        if (count < 0)
+            return 0;
+        return count > 0 ? 1 : 2;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorBox,
+                                        RawbridgeSaveDialogFn saveDialog,
+                                        RawbridgePointNameDialogFn pointNameDialog, void *context)
+{
+    // Installed under the conversion lock, so a running conversion never
+    // sees half of a new set.
+    ExportLock lock;
+    Host = HostDialogs{errorBox, saveDialog, pointNameDialog, context};
+    platform::DialogHooks hooks;
+    hooks.ErrorBox = errorBox ? &ErrorBoxBridge : nullptr;
+    hooks.SaveDialog = saveDialog ? &SaveDialogBridge : nullptr;
+    hooks.PointNameDialog = pointNameDialog ? &PointNameBridge : nullptr;
+    hooks.Context = context;
+    platform::InstallDialogHooks(hooks);
+}
+
+} // extern "C"

@@ -1,0 +1,87 @@
+#include "nikon/driver.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "nikon/reader.h"
+#include "platform/clock.h"
+#include "util/lines.h"
+#include "util/output_file.h"
+#include "util/see_thru_registry.h"
+#include "writer/write_raw_data.h"
+
+namespace rawbridge {
+
+namespace {
+
+const char *const PathsKey = "Software\\Corvane\\Plotwright\\1.6\\Paths";
+const char *const RecentFilesKey =
+    "Software\\Corvane\\Plotwright\\1.6\\Plotwright\\Recent File List";
+
+std::string TwoDigits(int v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+
+// "/" counts too: it separates folders on every system we run on.
+std::string FileNamePart(const std::string &path)
+{
+    std::size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+void GetProjectFolder(std::string &folder, bool &isRecentFile)
+{
+    isRecentFile = false;
+    TSeeThruRegistry registry;
+    registry.RootKey = platform::RegistryRoot::CurrentUser;
+    std::string home;
+    if (registry.OpenKey(PathsKey, false)) {
+        home = registry.ReadString("Project Home Path");
+        registry.CloseKey();
+    }
+    if (registry.OpenKey(RecentFilesKey, false)) {
+        folder = registry.ReadString("File1");
+        registry.CloseKey();
+        isRecentFile = true;
+    } else {
+        folder = home;
+    }
+}
+
+bool ConvertNikonFile(RunState &run, unsigned char format, int version)
+{
+    run.OutputFormat = format;
+    run.ProductVersion = static_cast<double>(version);
+    run.FileVersion = run.ProductVersion == 1130.0 ? 4.0 : 0.0;
+    platform::LocalDateTime now = platform::Now();
+    run.DateText = std::to_string(now.Year) + "-" + TwoDigits(now.Month) + "-" + TwoDigits(now.Day);
+    // The separator is always ":", whatever the locale says.
+    run.TimeText = TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second);
+
+    std::vector<std::string> lines = LoadLines(run.InputFileName);
+    if (lines.empty())
+        return false;
+
+    std::string folder;
+    bool isRecentFile = false;
+    GetProjectFolder(folder, isRecentFile);
+    if (isRecentFile)
+        folder += "\\Checkin";
+    std::string baseName = FileNamePart(run.InputFileName);
+
+    OutputTextFile output;
+    TWriteRawData writer(format, run.FileVersion, run.ProductVersion, output, run.OutputFileName);
+    std::string outName;
+    if (!writer.SelectOutputFile(outName, baseName, folder) || !output.OpenOutputFile(outName))
+        return false;
+    ReadNikonRecords(lines, run, writer);
+    // A failing close means a truncated or misplaced file: that is a failure.
+    return output.CloseOutputFile() == 0;
+}
+
+} // namespace rawbridge

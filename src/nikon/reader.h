@@ -1,0 +1,18 @@
+// The Nikon raw reader: the header, then one writer operation per
+// interpreted record line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nikon/run_state.h"
+
+namespace rawbridge {
+
+class TWriteRawData;
+
+// Reads the whole file; true once the header has been read (it always is).
+// DateText and TimeText of run change with the dates and times read.
+bool ReadNikonRecords(const std::vector<std::string> &lines, RunState &run, TWriteRawData &writer);
+
+} // namespace rawbridge

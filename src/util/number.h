@@ -1,0 +1,28 @@
+// Numbers read from and written to field data text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rawbridge {
+
+// The absent-number marker. Every test against it is an exact equality test.
+inline constexpr double NullValue = 1.0e308;
+
+// Decimal text: optional leading blanks, optional sign, digits with an
+// optional "." and digits, optional exponent; nothing may follow. A mantissa
+// that is only a point reads as 0. Overflow, inf, nan, hex and locale commas
+// are not numbers.
+std::optional<double> ParseNumber(std::string_view text);
+// ParseNumber, with NullValue for text that is not a number.
+double NumberOrNull(std::string_view text);
+
+// Fixed-point text with exactly `decimals` digits after ".": the exact binary
+// value rounded to 18 significant digits (halves away from zero), then to the
+// decimals (halves away from zero). No "-" when every written digit is zero;
+// from 1e18 upward the exponent form ("1E20"). A value that is not finite
+// gives the empty text.
+std::string FormatFixed(double value, int decimals);
+
+} // namespace rawbridge

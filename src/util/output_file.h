@@ -1,0 +1,68 @@
+// Output files that appear under their real name only when complete: the
+// bytes go to a uniquely named temporary file in the target's folder, which
+// is moved over the target on Commit and removed on every other path, so a
+// failed conversion leaves an earlier file of that name as it was.
+#pragma once
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "util/line_sink.h"
+
+namespace rawbridge {
+
+struct IoError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class ReplacementFile {
+public:
+    ReplacementFile() = default;
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile &) = delete;
+    ReplacementFile &operator=(const ReplacementFile &) = delete;
+
+    // Creates the temporary file beside target; false when it cannot.
+    bool Create(const std::string &target);
+    bool IsOpen() const { return FFile != nullptr; }
+    // Raises IoError when the bytes cannot be written.
+    void Write(std::string_view bytes);
+    // Flushes, closes and moves the file over the target; false on failure,
+    // and the temporary file is gone either way.
+    bool Commit();
+    // Closes and removes the temporary file.
+    void Discard();
+
+    const std::string &TemporaryName() const { return FTempName; }
+
+private:
+    std::FILE *FFile = nullptr;
+    std::string FTarget, FTempName;
+};
+
+// Writes a whole file in one piece; false when it cannot be created,
+// written or moved into place.
+bool WriteWholeFile(const std::string &target, std::string_view bytes);
+
+// The output text file of the DC and KEL conversions: lines end in CR LF.
+class OutputTextFile : public LineSink {
+public:
+    // Creates the file; on failure shows "Error creating output file" and
+    // returns false.
+    bool OpenOutputFile(const std::string &name);
+    // Raises IoError when the line cannot be written.
+    void WriteOutputLine(std::string_view line) override;
+    // Flushes, closes and puts the file in place: 0 on success, else an
+    // error code (after showing "Error creating output file" when the move
+    // into place failed).
+    int CloseOutputFile();
+
+private:
+    ReplacementFile FFile;
+};
+
+inline constexpr const char *ErrorCreatingOutputFile = "Error creating output file";
+
+} // namespace rawbridge

@@ -1,0 +1,36 @@
+// Byte-string helpers shared by every converter. Text is 8-bit ANSI; widths
+// and cuts count bytes and never split a double-byte character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rawbridge {
+
+// Longest prefix of s of at most n bytes that ends on a character boundary;
+// s unchanged when n is negative or not less than its length.
+std::string TruncateMbcs(std::string_view s, int n);
+// Cut to width, then left-justified (PadRight) or right-justified (PadLeft)
+// to exactly width bytes.
+std::string PadRight(std::string_view s, unsigned char width);
+std::string PadLeft(std::string_view s, unsigned char width);
+// Remove blanks (byte 32 only).
+std::string TrimSpacesLeft(std::string_view s);
+std::string TrimSpacesRight(std::string_view s);
+std::string TrimSpaces(std::string_view s);
+// Remove every byte up to and including the blank (control characters too).
+std::string Trim(std::string_view s);
+// Upper-cased through the active code page, accented letters included.
+std::string UpperStr(std::string_view s);
+// ASCII letters only: for key and label searches.
+std::string UpperAscii(std::string_view s);
+// "0" characters in front until at least width bytes.
+std::string ZeroPad(std::string_view s, int width);
+
+bool Contains(std::string_view text, std::string_view part);
+bool StartsWith(std::string_view text, std::string_view prefix);
+// Bytes [from, from + count) of s; empty or shorter when past the end.
+std::string_view SafeSub(std::string_view s, std::size_t from,
+                         std::size_t count = std::string_view::npos);
+
+} // namespace rawbridge

@@ -1,0 +1,95 @@
+// TWriteRawData: the one output writer of a conversion. The reader calls one
+// operation per interpreted record; the writer keeps the values that later
+// records need and routes the record to the emitter of its format
+// (1 KEL, 2 DC, 3 FieldLedger; any other code does nothing).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "writer/emitter.h"
+
+namespace rawbridge {
+
+class LineSink;
+
+class TWriteRawData {
+public:
+    // lines receives the DC and KEL output; outputFileName is the name given
+    // to the exported function (the FieldLedger document saves itself there).
+    TWriteRawData(unsigned char format, double fileVersion, double productVersion, LineSink &lines,
+                  const std::string &outputFileName);
+    ~TWriteRawData();
+    TWriteRawData(const TWriteRawData &) = delete;
+    TWriteRawData &operator=(const TWriteRawData &) = delete;
+
+    // Takes the given output name when there is one, otherwise asks with the
+    // save dialog; false when the user cancels.
+    bool SelectOutputFile(std::string &outputName, std::string_view inputName,
+                          std::string_view initialDir);
+
+    void WriteHeaderRecord(std::string_view dateTime, int angleUnit, int distanceUnit,
+                           int pressureUnit, int temperatureUnit, bool northEastOrder,
+                           bool headerFlag);
+    void WriteJobRecord(std::string_view jobName, bool atmosCorrection, bool curvRefCorrection,
+                        bool jobFlag3, std::string_view timeStamp);
+    void WriteScaleFactor(double scale);
+    void WriteInstrumentRecord(std::string_view instrumentName, std::string_view serialNumber,
+                               std::string_view softwareVersion, std::string_view code1,
+                               std::string_view code2, double auxDistance, double prismOffset,
+                               double prismConstant, double refractiveIndex,
+                               double carrierWavelength);
+    void WriteTargetHeight(double height);
+    void SetPrismConstants(double prismConstant, double prismOffset);
+    // A blank station name becomes "STN1" in the caller's own variable.
+    void WriteStationRecord(std::string &stationName, std::string_view code,
+                            std::string_view derivation, double instrumentHeight, double east,
+                            double north, double elevation);
+    void WriteNote(std::string_view text);
+    void WriteObservation(std::string_view stationName, std::string_view pointName,
+                          std::string_view code, double slopeDistance, double verticalAngle,
+                          double horizontalAngle, char face, std::string_view timeStamp);
+    void WriteStakeoutObservation(std::string_view stationName, std::string_view pointName,
+                                  std::string_view code, double slopeDistance, double verticalAngle,
+                                  double horizontalAngle, char face, std::string_view timeStamp,
+                                  std::string_view designName, double deltaNorth, double deltaEast,
+                                  double deltaElevation, std::string_view stakeoutText);
+    void WriteOffsetObservation(std::string_view stationName, std::string_view pointName,
+                                std::string_view code, double slopeDistance, double verticalAngle,
+                                double horizontalAngle, char face, std::string_view timeStamp,
+                                double offsetSlopeDistance, double offsetVerticalAngle,
+                                double offsetHorizontalAngle, double rightOffset, double outOffset,
+                                double upOffset);
+    void WritePointRecord(std::string_view pointName, std::string_view code,
+                          std::string_view derivation, double east, double north, double elevation);
+    void WritePointRecordWithErrors(std::string_view pointName, std::string_view code,
+                                    std::string_view derivation, double east, double north,
+                                    double elevation, double eastStdError, double northStdError,
+                                    double elevationStdError);
+    void WriteBacksightRecord(std::string_view stationName, std::string_view backsightName,
+                              std::string_view derivation, double horizontalCircle, double azimuth);
+    void WriteAtmosphereRecord(double pressure, double temperature);
+    void AddResectionResidual(std::string_view pointName, double deltaNorth, double deltaEast,
+                              double deltaElevation, double horizontalCircleResidual,
+                              double verticalCircleResidual, double slopeDistanceResidual);
+    void WriteResectionResiduals(bool isResection);
+    void SetFieldLedgerTimeStamp(std::string_view text);
+
+    const WriterState &State() const { return FState; }
+    const std::vector<ResectionResidual> &ResidualLines() const { return FResidualLines; }
+
+private:
+    void WriteTargetRecord(double height);
+
+    std::string FOutputFileName;
+    WriterState FState;
+    std::vector<ResectionResidual> FResidualLines;
+    std::unique_ptr<RecordEmitter> FEmitter; // null for an unknown format
+};
+
+// Feet or US survey feet to metres by the unit code; NullValue stays.
+double DistanceToMetres(double value, int distanceUnit);
+
+} // namespace rawbridge

@@ -1,0 +1,37 @@
+// Helpers shared by the test suites: temporary folders, whole files, and the
+// corpus of real field files (absent in a clone without ../shared).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rawbridge::test {
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::filesystem::path &Path() const { return FPath; }
+    std::string File(std::string_view name) const { return (FPath / name).string(); }
+
+private:
+    std::filesystem::path FPath;
+};
+
+std::string ReadFile(const std::string &path);
+void WriteFile(const std::string &path, std::string_view bytes);
+// Lines joined with CR LF after each, as the writers end them.
+std::string CrLf(const std::vector<std::string> &lines);
+// Text with LF line ends turned into CR LF.
+std::string ToCrLf(std::string_view text);
+// Files of the tests/ folder.
+std::string TestDataPath(std::string_view relative);
+// The Nikon raw files of the corpus; empty when the corpus is absent.
+std::vector<std::string> CorpusNikonFiles();
+
+} // namespace rawbridge::test

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "util/number.h"
+
+using namespace rawbridge;
+
+TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheExactValue)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char *text;
+    } cases[] = {
+        {0.1245, 3, "0.125"}, // printf gives 0.124 or 0.125 by binary value; 18 digits say 0.1245
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {1.0, 10, "1.0000000000"},
+        {1.0, 12, "1.000000000000"},
+        {-0.0004, 3, "0.000"},
+        {-0.0005, 3, "-0.001"},
+        {1013.25, 2, "1013.25"},
+        {20.0, 1, "20.0"},
+        {123456789012.345, 3, "123456789012.345"},
+        {0.30000000000000004, 13, "0.3000000000000"},
+        {1e20, 3, "1E20"},
+        {-1.5e19, 3, "-1.5E19"},
+        {1e18, 3, "1E18"},
+        {999999999999999872.0, 3, "999999999999999872.000"},
+        {1.5707963267948966, 13, "1.5707963267949"},
+        {0.0, 5, "0.00000"},
+        {-0.0, 2, "0.00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+}
+
+TEST(FormatFixed, NotFiniteIsAbsent)
+{
+    EXPECT_EQ(FormatFixed(HUGE_VAL, 3), "");
+    EXPECT_EQ(FormatFixed(std::nan(""), 3), "");
+}
+
+TEST(FormatFixed, IgnoresTheLocale)
+{
+    const char *old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no German locale here";
+    EXPECT_EQ(FormatFixed(1.5, 2), "1.50");
+    EXPECT_EQ(ParseNumber("1.5"), 1.5);
+    EXPECT_FALSE(ParseNumber("1,5"));
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(ParseNumber, AcceptsOnlyPlainDecimalText)
+{
+    struct Case {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {"12.345", 12.345},
+        {"-12.345", -12.345},
+        {"+1.5E3", 1500.0},
+        {"  7", 7.0},
+        {"1.5e-3", 0.0015},
+        {".", 0.0},
+        {"-.", 0.0},
+        {".e5", 0.0},
+        {"5.", 5.0},
+        {".5", 0.5},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"7 ", std::nullopt},
+        {"-30 mm", std::nullopt},
+        {"1,5", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x1F", std::nullopt},
+        {"1e999", std::nullopt},
+        {"1e", std::nullopt},
+        {"+", std::nullopt},
+        {"e5", std::nullopt},
+        {"1e-999", 0.0},
+        {"\t7", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseNumber(c.text), c.value) << '"' << c.text << '"';
+}
