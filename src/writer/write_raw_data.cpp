@@ -3,6 +3,8 @@
 #include "platform/dialogs.h"
 #include "util/line_sink.h"
 #include "util/number.h"
+#include "writer/dc_emitter.h"
+#include "writer/kel_emitter.h"
 
 namespace rawbridge {
 
@@ -22,6 +24,17 @@ std::string WithoutTrailingDelimiter(std::string_view dir)
     return d;
 }
 
+// The one table of formats: the format code picks the emitter.
+std::unique_ptr<RecordEmitter> MakeEmitter(const WriterState &state, LineSink &lines)
+{
+    switch (state.Format) {
+    case 1: return MakeKelEmitter(state, lines);
+    case 2: return MakeDcEmitter(state, lines);
+    case 3: return std::make_unique<RecordEmitter>(); // the XML job document comes later
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 double DistanceToMetres(double value, int distanceUnit)
@@ -35,11 +48,12 @@ double DistanceToMetres(double value, int distanceUnit)
     }
 }
 
-TWriteRawData::TWriteRawData(unsigned char format, double, double, LineSink &,
+TWriteRawData::TWriteRawData(unsigned char format, double, double, LineSink &lines,
                              const std::string &outputFileName)
     : FOutputFileName(outputFileName)
 {
     FState.Format = format;
+    FEmitter = MakeEmitter(FState, lines);
 }
 
 TWriteRawData::~TWriteRawData() = default;
