@@ -1,0 +1,145 @@
+// The reader of one Nikon raw file: its records, settings and loop state,
+// and the handlers that turn lines into writer operations. One object per
+// conversion, so a second conversion always starts clean.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "nikon/run_state.h"
+#include "util/number.h"
+
+namespace rawbridge {
+
+class TWriteRawData;
+
+struct ObsRecord {
+    std::string PointName;
+    std::string AltName;
+    double TargetHeight = NullValue;
+    double HorizontalAngle = NullValue;
+    double VerticalAngle = NullValue;
+    double SlopeDistance = NullValue;
+    std::string Code;
+};
+
+struct PosRecord {
+    std::string PointName;
+    std::string AltName;
+    double East = NullValue;
+    double North = NullValue;
+    double Elevation = NullValue;
+    std::string Code;
+};
+
+struct StakeOutDeltasRecord {
+    std::string PointName;
+    double DeltaNorth = NullValue;
+    double DeltaEast = NullValue;
+    double DeltaElevation = NullValue;
+    std::string Text;
+};
+
+struct StationRecord {
+    std::string StationName;
+    std::string StationAltName;
+    std::string BacksightName;
+    std::string BacksightAltName;
+    double East = NullValue;
+    double North = NullValue;
+    double Elevation = NullValue;
+    double InstrumentHeight = NullValue;
+    double BacksightAzimuth = NullValue;
+    double BacksightCircle = NullValue;
+};
+
+// The texts of the header keys, as read.
+struct HeaderTexts {
+    std::string Description, Client, Comments, Downloaded, Software, Instrument;
+    std::string DistUnits, AngleUnits, ZeroVa, CoordOrder, HaRawData, TpCorrection;
+    std::string Temperature, Pressure, DistScaleCorrection, TiltCorrection, PrismConstant;
+    std::string CrCorrection, SeaLevelCorrection;
+    std::string JobName;
+};
+
+class NikonReader {
+public:
+    NikonReader(const std::vector<std::string> &lines, RunState &run, TWriteRawData &writer);
+
+    // The whole file; true once the header has been read (it always is).
+    bool ReadNikonRecords();
+    // The header block; firstRecord is the index of the first record line.
+    bool ReadNikonHeader(std::size_t &firstRecord);
+
+    // Settings fixed by the header.
+    int DistanceUnit = 0;    // 0 metres, 1 feet, 2 US survey feet
+    int AngleUnit = 0;       // 0 degrees, 1 gons, 2 mils
+    int TemperatureUnit = 0; // 0 Celsius, 1 Fahrenheit
+    int PressureUnit = 2;    // 0 mmHg, 1 inHg, 2 hPa
+    double AngleFactor = 1.0;
+    bool ZenithZero = true;
+    bool CoordOrderENZ = false;
+    bool CircleIsAzimuth = false;
+    bool IsV2File = false;
+    double HeaderTemperature = NullValue;
+    double HeaderPressure = NullValue;
+    HeaderTexts Header;
+
+    // The records reused for every line.
+    ObsRecord Obs;
+    PosRecord Pos;
+    StakeOutDeltasRecord Deltas;
+    StationRecord Station;
+    bool StakeoutDeltasPending = false;
+
+    // State of the record loop.
+    std::string CurrentStation;
+    bool InResection = false;
+    bool BacksightPending = false;
+    std::string PendingResectionLine;
+    int ResidualCount = 0;
+
+private:
+    // Header (header.cpp).
+    void ApplyUnitRules();
+    // Runs the comment date parser; on a date, sets DateText and TimeText
+    // and hands the time stamp to the writer.
+    void ParseDate(std::string_view text);
+
+    // Stations, backsights and observations (record_loop.cpp, observations.cpp).
+    void HandleStation(const std::string &fields);
+    void CompleteBacksight(const std::string &code, const std::string &rest);
+    void ParseObservation(const std::string &fields, const std::string &code);
+    void HandleObservation(const std::string &fields, const std::string &station,
+                           const std::string &code);
+    void HandleOffsetObservation(const std::string &fields, const std::string &measureLine,
+                                 const std::string &offsetLine, const std::string &station,
+                                 const std::string &code);
+    // Coordinates, stakeout and atmosphere comments (coordinates.cpp,
+    // stakeout.cpp, atmosphere.cpp). next is the index of the following line.
+    void HandleCoordinate(const std::string &fields, const std::string &code, std::size_t next);
+    bool FindStdDevOfCoords(std::size_t start, double &sdNorth, double &sdEast,
+                            double &sdElevation) const;
+    void HandleStakeout(const std::string &fields, const std::string &station);
+    void HandleStakeoutDeltas(const std::string &text);
+    // True when it wrote something; false when it stopped early.
+    bool HandleAtmosphereComment(const std::string &text);
+    // Resection (resection.cpp). next is the index after the start comment
+    // and may move forward.
+    bool StartResection(std::string &currentStation, std::size_t &next);
+    double FindStationHeight(std::size_t from, const std::string &name1,
+                             const std::string &name2) const;
+    void HandleResiduals(const std::string &text, int n, std::size_t commentIndex);
+    bool FindPointCoordinates(const std::string &name, double &north, double &east,
+                              double &elevation) const;
+
+    double Angle(double raw) const; // AngleFromRaw with this job's unit and factor
+    std::string Stamp() const;      // the time stamp of the observation just read
+
+    const std::vector<std::string> &FLines;
+    RunState &FRun;
+    TWriteRawData &FWriter;
+};
+
+} // namespace rawbridge

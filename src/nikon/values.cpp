@@ -1,0 +1,129 @@
+#include "nikon/values.h"
+
+#include <cmath>
+
+#include "util/number.h"
+#include "util/text.h"
+
+namespace rawbridge {
+
+std::string NextField(std::string &s, char separator)
+{
+    std::size_t cut = s.find(separator);
+    std::string field;
+    if (cut == std::string::npos) {
+        field = TrimSpaces(s);
+        s.clear();
+    } else {
+        field = TrimSpaces(std::string_view(s).substr(0, cut));
+        s = TrimSpaces(std::string_view(s).substr(cut + 1));
+    }
+    return field;
+}
+
+double DmsToDegrees(double packed)
+{
+    if (packed == NullValue)
+        return packed;
+    double sign = packed < 0 ? -1.0 : 1.0;
+    // Degrees are everything before the point; then MM, SS and tenths. The
+    // 5-decimal text rounds as every number text of ours does.
+    std::string text = FormatFixed(std::fabs(packed), 5);
+    std::size_t point = text.find('.');
+    if (text.empty() || point == std::string::npos)
+        return NullValue;
+    double degrees = 0.0;
+    for (std::size_t i = 0; i < point; ++i)
+        degrees = degrees * 10.0 + (text[i] - '0');
+    int minutes = (text[point + 1] - '0') * 10 + (text[point + 2] - '0');
+    int tenths =
+        (text[point + 3] - '0') * 100 + (text[point + 4] - '0') * 10 + (text[point + 5] - '0');
+    double seconds = tenths / 10.0;
+    return sign * (degrees + minutes / 60.0 + seconds / 3600.0);
+}
+
+double FullCircle(int angleUnit)
+{
+    switch (angleUnit) {
+    case 1: return 400.0;
+    case 2: return 6400.0;
+    default: return 360.0;
+    }
+}
+
+double NormalizeAngle(double angle, int angleUnit)
+{
+    if (!std::isfinite(angle))
+        return angle;
+    double full = FullCircle(angleUnit);
+    // The same results as adding or subtracting whole circles one at a time,
+    // without looping for huge values.
+    if (angle < 0) {
+        double r = std::fmod(angle, full); // in (-full, 0]
+        if (r == 0.0)
+            return 0.0;
+        return r + full; // may round to exactly full, as one addition would
+    }
+    if (angle > full) {
+        double r = std::fmod(angle, full);
+        return r == 0.0 ? full : r;
+    }
+    return angle;
+}
+
+char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double v)
+{
+    if (v == NullValue)
+        return '1';
+    double full = FullCircle(angleUnit);
+    if (zenithZero)
+        return (full / 2 <= v && v < full) ? '2' : '1';
+    return (full / 4 <= v && v < 3 * full / 4) ? '2' : '1';
+}
+
+double AngleFromRaw(double raw, int angleUnit, double angleFactor)
+{
+    if (raw == NullValue)
+        return raw;
+    if (angleUnit == 0)
+        return DmsToDegrees(raw);
+    return raw * angleFactor;
+}
+
+std::string TimeStamp(std::string_view dateText, std::string_view timeText)
+{
+    if (Trim(timeText).empty() || !Contains(timeText, ":"))
+        return {};
+    return std::string(dateText) + "T" + std::string(timeText);
+}
+
+std::string MonthNumber(std::string_view abbreviation)
+{
+    static const char *const Months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    std::string up = UpperAscii(abbreviation);
+    for (int i = 0; i < 12; ++i)
+        if (up == Months[i])
+            return (i < 9 ? "0" : "") + std::to_string(i + 1);
+    return {};
+}
+
+bool ParseCommentDate(std::string_view t, std::string &dateText, std::string &timeText)
+{
+    if (t.size() < 18 || t[2] != '-' || t[6] != '-' || t[14] != ':' || t[17] != ':')
+        return false;
+    std::string month = MonthNumber(t.substr(3, 3));
+    if (month.empty())
+        return false;
+    std::string_view rest = t.substr(7);
+    std::size_t blank = rest.find(' ');
+    std::string year(rest.substr(0, blank));
+    if (year.size() == 2)
+        year = "19" + year;
+    dateText = year + "-" + month + "-" + std::string(t.substr(0, 2));
+    timeText =
+        blank == std::string_view::npos ? std::string() : std::string(rest.substr(blank + 1));
+    return true;
+}
+
+} // namespace rawbridge

@@ -1,0 +1,33 @@
+// Value helpers of the Nikon reader: fields, angles, faces, dates and times.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rawbridge {
+
+// The text of s up to the first separator, blank-trimmed; s loses that text
+// and the separator and is blank-trimmed again. Without a separator the
+// whole of s (trimmed) is returned and s becomes empty.
+std::string NextField(std::string &s, char separator);
+
+// Packed DDD.MMSSs degrees to decimal degrees; NullValue stays.
+double DmsToDegrees(double packed);
+// 360, 400 or 6400 by angle unit (360 for any other code).
+double FullCircle(int angleUnit);
+// Brought into 0..Full; a value equal to Full stays Full.
+double NormalizeAngle(double angle, int angleUnit);
+// '1' or '2' from the vertical angle.
+char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double verticalAngle);
+// A raw angle of the file in the job's angle unit; NullValue stays.
+double AngleFromRaw(double raw, int angleUnit, double angleFactor);
+
+// dateText + "T" + timeText when timeText holds a time, else empty.
+std::string TimeStamp(std::string_view dateText, std::string_view timeText);
+// "01".."12" for a three-letter English month abbreviation (any case), else empty.
+std::string MonthNumber(std::string_view abbreviation);
+// A comment date "dd-MMM-yyyy hh:mm:ss": true with the yyyy-mm-dd date and
+// the time when text is one (a month that is not an abbreviation is not a date).
+bool ParseCommentDate(std::string_view text, std::string &dateText, std::string &timeText);
+
+} // namespace rawbridge
