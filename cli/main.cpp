@@ -1,10 +1,10 @@
 // rawbridge: the command-line host of the conversion library.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/common.h"
 #include "cli/options.h"
 #include "rawbridge.h"
 
@@ -13,6 +13,8 @@
 #endif
 
 namespace fs = std::filesystem;
+
+using namespace rawbridge::cli;
 
 namespace {
 
@@ -30,60 +32,6 @@ const char *const Usage =
     "Exit status: 0 success, 1 a conversion failed, 2 wrong usage,\n"
     "3 upload found no usable point.\n";
 
-// The last error box text of the running conversion, to name the reason.
-std::string LastErrorBox;
-
-void RAWBRIDGE_CALL CaptureErrorBox(const char *text, void *)
-{
-    LastErrorBox = text ? text : "";
-}
-
-int RAWBRIDGE_CALL CancelSaveDialog(const RawbridgeSaveRequest *, char *, unsigned, void *)
-{
-    return 0;
-}
-
-void Fail(const std::string &file, const std::string &reason)
-{
-    std::fprintf(stderr, "rawbridge: %s: %s\n", file.c_str(), reason.c_str());
-}
-
-// Checks what can be told before converting; false after saying why.
-bool CheckInput(const std::string &input)
-{
-    std::error_code ec;
-    if (!fs::exists(input, ec)) {
-        Fail(input, "no such file");
-        return false;
-    }
-    if (fs::is_directory(input, ec)) {
-        Fail(input, "is a folder, not a file");
-        return false;
-    }
-    std::FILE *f = std::fopen(input.c_str(), "rb");
-    if (!f) {
-        Fail(input, std::string("cannot be read: ") + std::strerror(errno));
-        return false;
-    }
-    std::fclose(f);
-    return true;
-}
-
-bool CheckOutputFolder(const std::string &output)
-{
-    fs::path parent = fs::path(output).parent_path();
-    std::error_code ec;
-    if (!parent.empty() && !fs::is_directory(parent, ec)) {
-        Fail(output, "the output folder " + parent.string() + " does not exist");
-        return false;
-    }
-    if (fs::is_directory(output, ec)) {
-        Fail(output, "is a folder; name an output file, or use -d");
-        return false;
-    }
-    return true;
-}
-
 int ConvertNikon(const rawbridge::cli::Options &o, const std::string &input,
                  const std::string &output)
 {
@@ -93,7 +41,7 @@ int ConvertNikon(const rawbridge::cli::Options &o, const std::string &input,
         Fail(input, "is empty: nothing to convert");
         return 1;
     }
-    LastErrorBox.clear();
+    ClearLastErrorBox();
     int result = 0;
     if (o.Command == "dc")
         result = NikonToDCFile(input.c_str(), output.c_str());
@@ -103,8 +51,8 @@ int ConvertNikon(const rawbridge::cli::Options &o, const std::string &input,
         result = NikonToFieldLedgerFile(input.c_str(), output.c_str(), o.ProductVersion);
     if (result == -1)
         return 0;
-    if (!LastErrorBox.empty())
-        Fail(output, "cannot write the output file (" + LastErrorBox + ")");
+    if (!LastErrorBox().empty())
+        Fail(output, "cannot write the output file (" + LastErrorBox() + ")");
     else
         Fail(input, "conversion failed: the file could not be read or converted");
     return 1;
@@ -129,7 +77,7 @@ int main(int argc, char **argv)
         std::printf("rawbridge %s\n", RAWBRIDGE_VERSION);
         return 0;
     }
-    RawbridgeSetDialogs(&CaptureErrorBox, &CancelSaveDialog, nullptr, nullptr);
+    InstallDialogs();
     if (o.Command == "upload")
         return rawbridge::cli::RunUpload(o);
     int status = 0;

@@ -1,10 +1,38 @@
 #include "upload/dc_to_nikon.h"
 
+#include "platform/dialogs.h"
+#include "upload/point_names.h"
+#include "upload/upload_lines.h"
+#include "util/lines.h"
+#include "util/output_file.h"
+
 namespace rawbridge {
 
-int ConvertDCToNikon(const std::string &, const std::string &)
+int ConvertDCToNikon(const std::string &inputFileName, const std::string &outputFileName)
 {
-    return 0;
+    std::vector<std::string> lines = LoadLines(inputFileName);
+    if (lines.empty())
+        return 0;
+    PointNameScan scan = ScanPointNames(lines);
+    bool keepAlphaNames = true;
+    if (scan.AlphaFound) {
+        switch (platform::ShowPointNameDialog()) {
+        case platform::PointNameAnswer::KeepNames: keepAlphaNames = true; break;
+        case platform::PointNameAnswer::Renumber: keepAlphaNames = false; break;
+        default: return -1;
+        }
+    }
+    std::vector<std::string> upload = BuildUploadLines(lines, keepAlphaNames, scan.FirstNumber);
+    if (upload.empty())
+        return 0;
+    std::string bytes;
+    for (const std::string &line : upload) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    if (!WriteWholeFile(outputFileName, bytes))
+        throw IoError("cannot write " + outputFileName);
+    return static_cast<int>(upload.size());
 }
 
 } // namespace rawbridge

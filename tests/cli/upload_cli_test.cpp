@@ -1,0 +1,220 @@
+// The rawbridge upload command, run as a separate process.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/test_support.h"
+
+using rawbridge::test::CrLf;
+using rawbridge::test::ReadFile;
+using rawbridge::test::TempDir;
+using rawbridge::test::WriteFile;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int Status = -1;
+    std::string Output; // standard output and standard error together
+};
+
+std::string Quoted(const std::string &s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// The command with standard input from /dev/null: no terminal to ask.
+CliRun RunCli(const std::vector<std::string> &args)
+{
+    std::string command = Quoted(RAWBRIDGE_CLI_PATH);
+    for (const std::string &a : args)
+        command += " " + Quoted(a);
+    command += " </dev/null 2>&1";
+    CliRun run;
+    std::FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        run.Output.append(buf.data(), n);
+    int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The command on a pseudo-terminal, with `typed` already waiting as input.
+CliRun RunOnTerminal(const std::vector<std::string> &args, const std::string &typed)
+{
+    CliRun run;
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return run;
+    std::string slaveName = ptsname(master);
+    // Held open across the fork, so the terminal has a slave end from the
+    // start and reading the master ends only when the command is done.
+    int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0) {
+        close(master);
+        return run;
+    }
+    std::vector<std::string> argv = {RAWBRIDGE_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char *> cargv;
+    for (std::string &a : argv)
+        cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(slave);
+        close(master);
+        return run;
+    }
+    if (pid == 0) {
+        setsid();
+        int terminal = open(slaveName.c_str(), O_RDWR); // becomes the controlling terminal
+        if (terminal < 0)
+            _exit(126);
+        dup2(terminal, 0);
+        dup2(terminal, 1);
+        dup2(terminal, 2);
+        if (terminal > 2)
+            close(terminal);
+        close(slave);
+        close(master);
+        execv(cargv[0], cargv.data());
+        _exit(127);
+    }
+    close(slave);
+    if (!typed.empty() && write(master, typed.data(), typed.size()) < 0)
+        ADD_FAILURE() << "cannot type on the terminal";
+    char buf[4096];
+    ssize_t n;
+    // Reading ends with an error once the command has closed the terminal.
+    while ((n = read(master, buf, sizeof buf)) > 0)
+        run.Output.append(buf, static_cast<std::size_t>(n));
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// clang-format off
+const std::vector<std::string> MixedNames = {
+    "00NMTH V10-70       000001-Jan-24 10:00 111111",
+    "69KI               11.0             2.0                                             11",
+    "69KI            15005.0             6.0             7.0             TREE            11",
+    "69KI               A7.0             8.0                                             11",
+};
+const std::vector<std::string> OnlyObservations = {
+    "00NMTH V10-70       000001-Jan-24 10:00 111111",
+    "D9F1             STN               112.345          90.00000        45.00000                        1                                                ",
+};
+// clang-format on
+
+const std::string Kept =
+    CrLf({"1,1.000,2.000,,", "1500,5.000,6.000,7.000,TREE", "A,7.000,8.000,,"});
+const std::string Renumbered =
+    CrLf({"1,1.000,2.000,,", "1500,5.000,6.000,7.000,TREE", "2000,7.000,8.000,,"});
+
+class UploadCli : public ::testing::Test {
+protected:
+    void SetUp() override { WriteFile(Input, CrLf(MixedNames)); }
+    TempDir Dir;
+    std::string Input = Dir.File("job.dc");
+    std::string Output = Dir.File("points.txt");
+};
+
+TEST_F(UploadCli, RenumberFlagRenumbers)
+{
+    CliRun run = RunCli({"upload", Input, "-o", Output, "--renumber"});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(ReadFile(Output), Renumbered);
+}
+
+TEST_F(UploadCli, KeepNamesFlagKeepsTheNames)
+{
+    CliRun run = RunCli({"upload", Input, "-o", Output, "--keep-names"});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(ReadFile(Output), Kept);
+}
+
+TEST_F(UploadCli, WithoutFlagOrTerminalKeepsTheNamesBesideTheInput)
+{
+    CliRun run = RunCli({"upload", Input});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(ReadFile(Dir.File("job.txt")), Kept);
+}
+
+TEST_F(UploadCli, AsksOnATerminal)
+{
+    CliRun enter = RunOnTerminal({"upload", Input, "-o", Output}, "\n");
+    EXPECT_EQ(enter.Status, 0) << enter.Output;
+    EXPECT_NE(enter.Output.find("Point Name Handling"), std::string::npos) << enter.Output;
+    EXPECT_NE(
+        enter.Output.find("One or more of the points being uploaded have alphanumeric names."),
+        std::string::npos);
+    EXPECT_NE(enter.Output.find("Some instruments (e.g. DTM-350/332/352/520/522 and NPL-352/332) "
+                                "support alphanumeric point names. "),
+              std::string::npos);
+    EXPECT_NE(enter.Output.find("Use the existing alphanumeric point names"), std::string::npos);
+    EXPECT_NE(enter.Output.find("Renumber any alphanumeric point names"), std::string::npos);
+    EXPECT_EQ(ReadFile(Output), Kept);
+
+    CliRun renumber = RunOnTerminal({"upload", Input, "-o", Output}, "2\n");
+    EXPECT_EQ(renumber.Status, 0) << renumber.Output;
+    EXPECT_EQ(ReadFile(Output), Renumbered);
+
+    CliRun wrongThenKeep = RunOnTerminal({"upload", Input, "-o", Output}, "9\n1\n");
+    EXPECT_EQ(wrongThenKeep.Status, 0) << wrongThenKeep.Output;
+    EXPECT_EQ(ReadFile(Output), Kept);
+
+    fs::remove(Output);
+    CliRun cancel = RunOnTerminal({"upload", Input, "-o", Output}, "c\n");
+    EXPECT_EQ(cancel.Status, 1) << cancel.Output;
+    EXPECT_NE(cancel.Output.find("rawbridge: " + Input + ": cancelled"), std::string::npos)
+        << cancel.Output;
+    EXPECT_FALSE(fs::exists(Output));
+}
+
+TEST_F(UploadCli, NoUsablePointExitsWith3)
+{
+    WriteFile(Input, CrLf(OnlyObservations));
+    CliRun run = RunCli({"upload", Input, "-o", Output});
+    EXPECT_EQ(run.Status, 3);
+    EXPECT_NE(run.Output.find("rawbridge: " + Input + ": no usable point"), std::string::npos)
+        << run.Output;
+    EXPECT_FALSE(fs::exists(Output));
+}
+
+TEST_F(UploadCli, NamesTheFileThatIsMissing)
+{
+    CliRun input = RunCli({"upload", Dir.File("missing.dc"), "-o", Output});
+    EXPECT_EQ(input.Status, 1);
+    EXPECT_EQ(input.Output, "rawbridge: " + Dir.File("missing.dc") + ": no such file\n");
+
+    std::string elsewhere = Dir.File("no-such-folder/points.txt");
+    CliRun folder = RunCli({"upload", Input, "-o", elsewhere});
+    EXPECT_EQ(folder.Status, 1);
+    EXPECT_NE(folder.Output.find("rawbridge: " + elsewhere + ": the output folder"),
+              std::string::npos)
+        << folder.Output;
+    EXPECT_NE(folder.Output.find("does not exist"), std::string::npos);
+}
+
+} // namespace
