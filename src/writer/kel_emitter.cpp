@@ -49,9 +49,9 @@ constexpr std::string_view LineCurvRefOff = "CR,OFF";
 
 constexpr int LengthDecimals = 13; // coordinates, heights, distances, angles, prism constant
 constexpr int AtmosphereDecimals = 2;
-constexpr std::size_t CodeBytes = 16;
-// The last field of a station line: a scale factor of one.
-constexpr double StationScale = 1.0;
+constexpr int CodeBytes = 16;
+// The constant that closes every station line.
+constexpr double StationLastField = 1.0;
 
 constexpr double MillimetresOfMercuryPerMillibar = 0.75006;
 constexpr double MillimetresPerInch = 25.4;
@@ -174,7 +174,7 @@ private:
                  .Number(Metres(north), LengthDecimals)
                  .Number(Metres(east), LengthDecimals)
                  .Number(Metres(elevation), LengthDecimals)
-                 .Number(StationScale, LengthDecimals));
+                 .Number(StationLastField, LengthDecimals));
     }
 
     // The azimuth comes before the circle reading.
@@ -237,10 +237,7 @@ private:
     void WriteKelNote(std::string_view text) { Emit(KelLine(KeywordNote).Text(Trim(text))); }
 
     static std::string Name(std::string_view name) { return Trim(name); }
-    static std::string Code(std::string_view code)
-    {
-        return TruncateMbcs(Trim(code), static_cast<int>(CodeBytes));
-    }
+    static std::string Code(std::string_view code) { return TruncateMbcs(Trim(code), CodeBytes); }
 
     double Metres(double value) const { return DistanceToMetres(value, FState.DistanceUnit); }
 
