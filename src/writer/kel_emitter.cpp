@@ -1,10 +1,269 @@
 #include "writer/kel_emitter.h"
 
+#include <numbers>
+#include <string>
+#include <string_view>
+
+#include "util/line_sink.h"
+#include "util/number.h"
+#include "util/text.h"
+#include "writer/write_raw_data.h"
+
 namespace rawbridge {
 
-std::unique_ptr<RecordEmitter> MakeKelEmitter(const WriterState &, LineSink &)
+namespace {
+
+// Record keywords.
+constexpr std::string_view KeywordJob = "JOB";
+constexpr std::string_view KeywordStation = "STN";
+constexpr std::string_view KeywordBacksight = "BS";
+constexpr std::string_view KeywordObservation = "F"; // followed by the face character
+constexpr std::string_view KeywordPoint = "NEZ";
+constexpr std::string_view KeywordTemperature = "TEMP";
+constexpr std::string_view KeywordPressure = "PRESS";
+constexpr std::string_view KeywordNote = "NOTE";
+
+// The header block: lines 2 to 12 around the job name.
+constexpr std::string_view LineVersion = "VERSION,1";
+constexpr std::string_view DisplayUnitsLead = "DISPLAY UNITS,";
+constexpr std::string_view DistanceWords[] = {"METERS,", "FEET,", "USFEET,"};
+constexpr std::string_view AngleWords[] = {"DMS,", "GONS,", "MILS,"};
+constexpr std::string_view TemperatureWords[] = {"CELSIUS,", "FAHRENHEIT,"};
+constexpr std::string_view PressureWords[] = {"MM", "INCHES", "MBAR"};
+constexpr std::string_view LineNorthEast = "COORD ORDER,NORTH-EAST";
+constexpr std::string_view LineEastNorth = "COORD ORDER,EAST-NORTH";
+// A scale-only projection, the ellipsoid's semi-major axis and inverse
+// flattening, and no datum or adjustment parameters.
+constexpr std::string_view FixedProjectionLines[] = {
+    "PROJ TYPE,1,",
+    "PROJ PARAMS,,,,,,,,,,,,,,,",
+    "ELLIPSOID,6378137.0000000,298.25722293287",
+    "DATUM,1,,,,,,,,,,",
+    "HZ ADJ,,,,,,",
+    "VT ADJ,1,,,,,,",
+};
+constexpr std::string_view LineAtmosOn = "ATMOS,ON";
+constexpr std::string_view LineAtmosOff = "ATMOS,OFF";
+constexpr std::string_view LineCurvRefOn = "CR,ON,0.142";
+constexpr std::string_view LineCurvRefOff = "CR,OFF";
+
+constexpr int LengthDecimals = 13; // coordinates, heights, distances, angles, prism constant
+constexpr int AtmosphereDecimals = 2;
+constexpr int CodeBytes = 16;
+// The constant that closes every station line.
+constexpr double StationLastField = 1.0;
+
+constexpr double MillimetresOfMercuryPerMillibar = 0.75006;
+constexpr double MillimetresPerInch = 25.4;
+
+// The word of a unit code, or nothing for a code outside the table.
+template <std::size_t N>
+std::string_view UnitWord(const std::string_view (&words)[N], unsigned char code)
 {
-    return std::make_unique<RecordEmitter>();
+    return code < N ? words[code] : std::string_view();
+}
+
+// One line built field by field, each field after a comma.
+class KelLine {
+public:
+    explicit KelLine(std::string_view keyword) : FText(keyword) {}
+
+    // Quoted as it is: embedded quotes and commas are not escaped.
+    KelLine &Text(std::string_view text)
+    {
+        FText += ",\"";
+        FText += text;
+        FText += '"';
+        return *this;
+    }
+    // An absent value, or one that overflowed in a conversion, leaves the
+    // field empty.
+    KelLine &Number(double value, int decimals)
+    {
+        FText += ',';
+        if (value != NullValue)
+            FText += FormatFixed(value, decimals);
+        return *this;
+    }
+    const std::string &Line() const { return FText; }
+
+private:
+    std::string FText;
+};
+
+class KelEmitter final : public RecordEmitter {
+public:
+    KelEmitter(const WriterState &state, LineSink &lines) : FState(state), FLines(lines) {}
+
+    void JobRecord(std::string_view jobName, bool, bool, bool, std::string_view) override
+    {
+        WriteKelHeader(jobName);
+    }
+    void StationRecord(std::string_view stationName, std::string_view code, std::string_view,
+                       double instrumentHeight, double east, double north,
+                       double elevation) override
+    {
+        WriteKelStation(stationName, code, instrumentHeight, east, north, elevation);
+    }
+    void Note(std::string_view text) override { WriteKelNote(text); }
+    void Observation(const ObservationValues &obs) override
+    {
+        WriteKelObservation(obs.PointName, obs.Code, obs.SlopeDistance, obs.VerticalAngle,
+                            obs.HorizontalAngle, obs.Face);
+    }
+    void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &stakeout) override
+    {
+        Observation(obs);
+        WriteKelNote(stakeout.Text);
+    }
+    // The offsets themselves have no place in a KEL file.
+    void OffsetObservation(const ObservationValues &obs, const OffsetValues &) override
+    {
+        Observation(obs);
+    }
+    void PointRecord(const PointValues &point) override
+    {
+        WriteKelPoint(point.Name, point.Code, point.East, point.North, point.Elevation);
+    }
+    // The standard errors have no place in a KEL file.
+    void PointRecordWithErrors(const PointValues &point, double, double, double) override
+    {
+        PointRecord(point);
+    }
+    void BacksightRecord(std::string_view, std::string_view backsightName, std::string_view,
+                         double horizontalCircle, double azimuth) override
+    {
+        WriteKelBacksight(backsightName, horizontalCircle, azimuth);
+    }
+    void AtmosphereRecord(double pressure, double temperature) override
+    {
+        WriteKelAtmosphere(pressure, temperature);
+    }
+
+private:
+    void Emit(const KelLine &line) { FLines.WriteOutputLine(line.Line()); }
+    void Emit(std::string_view line) { FLines.WriteOutputLine(line); }
+
+    // The job name keeps its padding: the reader hands it blank-padded to 16
+    // bytes and the blanks stay inside the quotes.
+    void WriteKelHeader(std::string_view jobName)
+    {
+        Emit(KelLine(KeywordJob).Text(jobName));
+        Emit(LineVersion);
+        std::string units(DisplayUnitsLead);
+        units += UnitWord(DistanceWords, FState.DistanceUnit);
+        units += UnitWord(AngleWords, FState.AngleUnit);
+        units += UnitWord(TemperatureWords, FState.TemperatureUnit);
+        units += UnitWord(PressureWords, FState.PressureUnit);
+        Emit(units);
+        Emit(FState.NorthEastOrder ? LineNorthEast : LineEastNorth);
+        for (std::string_view line : FixedProjectionLines)
+            Emit(line);
+        Emit(FState.AtmosCorrection ? LineAtmosOn : LineAtmosOff);
+        Emit(FState.CurvRefCorrection ? LineCurvRefOn : LineCurvRefOff);
+    }
+
+    // North before East whatever the job's coordinate order.
+    void WriteKelStation(std::string_view stationName, std::string_view code,
+                         double instrumentHeight, double east, double north, double elevation)
+    {
+        Emit(KelLine(KeywordStation)
+                 .Text(Name(stationName))
+                 .Text(Code(code))
+                 .Number(Metres(instrumentHeight), LengthDecimals)
+                 .Number(Metres(north), LengthDecimals)
+                 .Number(Metres(east), LengthDecimals)
+                 .Number(Metres(elevation), LengthDecimals)
+                 .Number(StationLastField, LengthDecimals));
+    }
+
+    // The azimuth comes before the circle reading.
+    void WriteKelBacksight(std::string_view backsightName, double horizontalCircle, double azimuth)
+    {
+        Emit(KelLine(KeywordBacksight)
+                 .Text(Name(backsightName))
+                 .Number(Radians(azimuth), LengthDecimals)
+                 .Number(Radians(horizontalCircle), LengthDecimals));
+    }
+
+    // The target height and prism constant are the ones current when the
+    // line is written.
+    void WriteKelObservation(std::string_view pointName, std::string_view code,
+                             double slopeDistance, double verticalAngle, double horizontalAngle,
+                             char face)
+    {
+        std::string keyword(KeywordObservation);
+        keyword += face;
+        Emit(KelLine(keyword)
+                 .Text(Name(pointName))
+                 .Text(Code(code))
+                 .Number(Metres(FState.LastTargetHeight), LengthDecimals)
+                 .Number(FState.PrismConstant, LengthDecimals)
+                 .Number(Radians(horizontalAngle), LengthDecimals)
+                 .Number(Radians(verticalAngle), LengthDecimals)
+                 .Number(Metres(slopeDistance), LengthDecimals));
+    }
+
+    // Point coordinates stay in the job's distance unit as received, unlike
+    // the station's.
+    void WriteKelPoint(std::string_view pointName, std::string_view code, double east, double north,
+                       double elevation)
+    {
+        Emit(KelLine(KeywordPoint)
+                 .Text(Name(pointName))
+                 .Text(Code(code))
+                 .Number(north, LengthDecimals)
+                 .Number(east, LengthDecimals)
+                 .Number(elevation, LengthDecimals));
+    }
+
+    void WriteKelAtmosphere(double pressure, double temperature)
+    {
+        if (temperature != NullValue) {
+            if (FState.TemperatureUnit == 1)
+                temperature = (temperature - 32.0) * 5.0 / 9.0;
+            Emit(KelLine(KeywordTemperature).Number(temperature, AtmosphereDecimals));
+        }
+        if (pressure != NullValue) {
+            if (FState.PressureUnit == 0)
+                pressure = pressure / MillimetresOfMercuryPerMillibar;
+            else if (FState.PressureUnit == 1)
+                pressure = pressure * MillimetresPerInch / MillimetresOfMercuryPerMillibar;
+            Emit(KelLine(KeywordPressure).Number(pressure, AtmosphereDecimals));
+        }
+    }
+
+    // Notes are never cut.
+    void WriteKelNote(std::string_view text) { Emit(KelLine(KeywordNote).Text(Trim(text))); }
+
+    static std::string Name(std::string_view name) { return Trim(name); }
+    static std::string Code(std::string_view code) { return TruncateMbcs(Trim(code), CodeBytes); }
+
+    double Metres(double value) const { return DistanceToMetres(value, FState.DistanceUnit); }
+
+    // Decimal degrees, gons or mils to radians by the job's angle unit; any
+    // other unit code counts as degrees.
+    double Radians(double value) const
+    {
+        if (value == NullValue)
+            return value;
+        double halfCircle = 180.0;
+        if (FState.AngleUnit == 1)
+            halfCircle = 200.0;
+        else if (FState.AngleUnit == 2)
+            halfCircle = 3200.0;
+        return value * std::numbers::pi / halfCircle;
+    }
+
+    const WriterState &FState;
+    LineSink &FLines;
+};
+
+} // namespace
+
+std::unique_ptr<RecordEmitter> MakeKelEmitter(const WriterState &state, LineSink &lines)
+{
+    return std::make_unique<KelEmitter>(state, lines);
 }
 
 } // namespace rawbridge
