@@ -128,7 +128,8 @@ TEST_F(Cli, ConvertsBesideTheInputOrIntoTheGivenPlace)
 
     fs::create_directory(Dir.Path() / "out");
     std::string b = Input("b.2024.raw");
-    Outcome r = Rawbridge({"fieldledger", a, b, "-d", Dir.File("out"), "--product-version", "1129"});
+    Outcome r =
+        Rawbridge({"fieldledger", a, b, "-d", Dir.File("out"), "--product-version", "1129"});
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Err, "");
     EXPECT_TRUE(fs::is_regular_file(Dir.File("out/a.xml")));
