@@ -37,7 +37,9 @@ int ConvertNikon(const rawbridge::cli::Options &o, const std::string &input,
 {
     if (!CheckInput(input) || !CheckOutputFolder(output))
         return 1;
-    if (fs::file_size(input) == 0) {
+    // Not every readable input has a size (a pipe): those go to the library.
+    std::error_code sizeError;
+    if (fs::file_size(input, sizeError) == 0 && !sizeError) {
         Fail(input, "is empty: nothing to convert");
         return 1;
     }
@@ -66,7 +68,7 @@ int main(int argc, char **argv)
     rawbridge::cli::Options o;
     std::string error;
     if (!rawbridge::cli::ParseOptions(args, o, error)) {
-        std::fprintf(stderr, "rawbridge: %s\n\n%s", error.c_str(), Usage);
+        std::fprintf(stderr, "rawbridge: %s (see rawbridge --help)\n", error.c_str());
         return 2;
     }
     if (o.Help) {

@@ -61,6 +61,10 @@ bool ParseOptions(const std::vector<std::string> &args, Options &o, std::string 
                 return false;
             }
             into = args[++i];
+            if (into.empty()) {
+                error = a + " needs a value";
+                return false;
+            }
             return true;
         };
         if (a == "--help" || a == "-h") {

@@ -108,15 +108,18 @@ void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorBox,
                                         RawbridgePointNameDialogFn pointNameDialog, void *context)
 {
     // Installed under the conversion lock, so a running conversion never
-    // sees half of a new set.
-    ExportLock lock;
-    Host = HostDialogs{errorBox, saveDialog, pointNameDialog, context};
-    platform::DialogHooks hooks;
-    hooks.ErrorBox = errorBox ? &ErrorBoxBridge : nullptr;
-    hooks.SaveDialog = saveDialog ? &SaveDialogBridge : nullptr;
-    hooks.PointNameDialog = pointNameDialog ? &PointNameBridge : nullptr;
-    hooks.Context = context;
-    platform::InstallDialogHooks(hooks);
+    // sees half of a new set. Nothing may escape to a C caller.
+    try {
+        ExportLock lock;
+        Host = HostDialogs{errorBox, saveDialog, pointNameDialog, context};
+        platform::DialogHooks hooks;
+        hooks.ErrorBox = errorBox ? &ErrorBoxBridge : nullptr;
+        hooks.SaveDialog = saveDialog ? &SaveDialogBridge : nullptr;
+        hooks.PointNameDialog = pointNameDialog ? &PointNameBridge : nullptr;
+        hooks.Context = context;
+        platform::InstallDialogHooks(hooks);
+    } catch (...) {
+    }
 }
 
 } // extern "C"

@@ -18,10 +18,10 @@ const char *const PathsKey = "Software\\Corvane\\Plotwright\\1.6\\Paths";
 const char *const RecentFilesKey =
     "Software\\Corvane\\Plotwright\\1.6\\Plotwright\\Recent File List";
 
-std::string TwoDigits(int v)
+std::string Digits(int v, int width)
 {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", v);
+    std::snprintf(buf, sizeof buf, "%0*d", width, v);
     return buf;
 }
 
@@ -59,9 +59,10 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     run.ProductVersion = static_cast<double>(version);
     run.FileVersion = run.ProductVersion == 1130.0 ? 4.0 : 0.0;
     platform::LocalDateTime now = platform::Now();
-    run.DateText = std::to_string(now.Year) + "-" + TwoDigits(now.Month) + "-" + TwoDigits(now.Day);
-    // The separator is always ":", whatever the locale says.
-    run.TimeText = TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second);
+    run.DateText = Digits(now.Year, 4) + "-" + Digits(now.Month, 2) + "-" + Digits(now.Day, 2);
+    // The separator is always ":", whatever the locale says: the time stamps
+    // of the output depend on it.
+    run.TimeText = Digits(now.Hour, 2) + ":" + Digits(now.Minute, 2) + ":" + Digits(now.Second, 2);
 
     std::vector<std::string> lines = LoadLines(run.InputFileName);
     if (lines.empty())

@@ -56,7 +56,7 @@ void ReplacementFile::Write(std::string_view bytes)
         throw IoError("cannot write " + FTarget);
 }
 
-bool ReplacementFile::Commit()
+bool ReplacementFile::Finish()
 {
     if (!FFile)
         return false;
@@ -64,8 +64,16 @@ bool ReplacementFile::Commit()
     ok = std::ferror(FFile) == 0 && ok;
     ok = std::fclose(FFile) == 0 && ok;
     FFile = nullptr;
-    if (ok)
-        ok = platform::ReplaceFile(FTempName, FTarget);
+    if (!ok)
+        Discard();
+    return ok;
+}
+
+bool ReplacementFile::MoveIntoPlace()
+{
+    if (FFile || FTempName.empty())
+        return false;
+    bool ok = platform::ReplaceFile(FTempName, FTarget);
     if (!ok)
         platform::RemoveFile(FTempName);
     FTempName.clear();
@@ -116,10 +124,12 @@ int OutputTextFile::CloseOutputFile()
 {
     if (!FFile.IsOpen())
         return 103; // file not open
-    if (FFile.Commit())
+    if (!FFile.Finish())
+        return 101; // disk write error
+    if (FFile.MoveIntoPlace())
         return 0;
     platform::ShowErrorBox(ErrorCreatingOutputFile);
-    return 101; // disk write error
+    return 5; // access denied
 }
 
 } // namespace rawbridge

@@ -31,7 +31,12 @@ public:
     void Write(std::string_view bytes);
     // Flushes, closes and moves the file over the target; false on failure,
     // and the temporary file is gone either way.
-    bool Commit();
+    bool Commit() { return Finish() && MoveIntoPlace(); }
+    // The two steps of Commit. Finish flushes and closes (false when the
+    // bytes did not all reach the disk); MoveIntoPlace puts the closed file
+    // over the target. Each removes the temporary file when it fails.
+    bool Finish();
+    bool MoveIntoPlace();
     // Closes and removes the temporary file.
     void Discard();
 
@@ -55,8 +60,8 @@ public:
     // Raises IoError when the line cannot be written.
     void WriteOutputLine(std::string_view line) override;
     // Flushes, closes and puts the file in place: 0 on success, else an
-    // error code (after showing "Error creating output file" when the move
-    // into place failed).
+    // error code. A failing move into place also shows "Error creating
+    // output file": the file could not be made under its name.
     int CloseOutputFile();
 
 private:

@@ -98,25 +98,33 @@ std::string TSeeThruRegistry::ReadString(const std::string &name)
         FSavedAccess = Access;
         TRegistry::CloseKey();
         RootKey = RegistryRoot::LocalMachine;
-        if (!OpenKeyReadOnly(FSavedPath)) {
-            // Nothing to read there: back to the user's key at once.
-            TRegistry::CloseKey();
-            RootKey = RegistryRoot::CurrentUser;
-            Access = FSavedAccess;
-            OpenKey(FSavedPath, false);
-            FValueFromMachine = false;
-            return {};
+        if (!OpenKeyReadOnly(FSavedPath))
+            RestoreUserKey(); // nothing there: the user's key answers (empty)
+    }
+    // Back to the user's key also when the read raises (a value that is
+    // not a string), so the accessor stays usable.
+    struct Restore {
+        TSeeThruRegistry &Registry;
+        ~Restore()
+        {
+            try {
+                Registry.RestoreUserKey();
+            } catch (...) {
+            }
         }
-    }
-    std::string value = TRegistry::ReadString(name);
-    if (!FKeyFromMachine && FValueFromMachine) {
-        TRegistry::CloseKey();
-        RootKey = RegistryRoot::CurrentUser;
-        Access = FSavedAccess;
-        OpenKey(FSavedPath, false);
-        FValueFromMachine = false;
-    }
-    return value;
+    } restore{*this};
+    return TRegistry::ReadString(name);
+}
+
+void TSeeThruRegistry::RestoreUserKey()
+{
+    if (FKeyFromMachine || !FValueFromMachine)
+        return;
+    TRegistry::CloseKey();
+    RootKey = RegistryRoot::CurrentUser;
+    Access = FSavedAccess;
+    OpenKey(FSavedPath, false);
+    FValueFromMachine = false;
 }
 
 void TSeeThruRegistry::CloseKey()

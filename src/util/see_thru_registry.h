@@ -49,6 +49,7 @@ public:
 
 private:
     void SeeThroughCheck(const std::string &path);
+    void RestoreUserKey();
 
     bool FKeyFromMachine = false;
     bool FValueFromMachine = false;

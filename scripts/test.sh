@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: the normal build in build/, the same
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
+# then the Windows DLLs under Wine (scripts/windows-test.sh). Installs what
+# is missing with apt-get. Exits non-zero when anything failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Packages for the Linux builds; the Windows script installs its own.
+missing=()
+command -v cmake >/dev/null 2>&1 || missing+=(cmake)
+command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
+command -v g++ >/dev/null 2>&1 || missing+=(g++)
+command -v nm >/dev/null 2>&1 || missing+=(binutils)
+[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "== installing ${missing[*]}"
+    as_root apt-get update -qq &&
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" || { echo "test.sh: cannot install ${missing[*]}" >&2; exit 1; }
+fi
+
+failed=()
+summary=()
+
+# configure DIR [cmake options...]: a folder made by another generator is made anew.
+configure() {
+    local dir=$1
+    shift
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+# suite NAME DIR [cmake options...]: configure, build and run ctest.
+suite() {
+    local name=$1 dir=$2
+    shift 2
+    echo "== $name: building in $dir"
+    if ! configure "$dir" "$@" || ! cmake --build "$dir" --parallel "$jobs"; then
+        failed+=("$name (build)")
+        return
+    fi
+    echo "== $name: running the tests"
+    local log="$dir/ctest.log"
+    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" >"$log" 2>&1
+    local status=$?
+    if [ $status -eq 0 ]; then
+        sed -n '/tests passed/,$p' "$log"
+    else
+        cat "$log"
+        failed+=("$name (tests)")
+    fi
+    summary+=("$name: $(grep -E 'tests passed|No tests were found' "$log" | tail -1)")
+}
+
+suite "tests" build
+
+# Sanitizer reports go to files as well, so one in a child process (the
+# command run by the command-line tests) fails the run whatever its exit code.
+reports="$root/build-asan/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+suite "sanitizers" build-asan -DRAWBRIDGE_SANITIZE=ON
+unset ASAN_OPTIONS UBSAN_OPTIONS
+if [ -n "$(ls -A "$reports" 2>/dev/null)" ]; then
+    echo "== sanitizer reports:"
+    cat "$reports"/*
+    failed+=("sanitizers (reports)")
+fi
+
+if [ -f scripts/windows-test.sh ]; then
+    echo "== windows: scripts/windows-test.sh"
+    if bash scripts/windows-test.sh; then
+        summary+=("windows: passed")
+    else
+        summary+=("windows: FAILED")
+        failed+=("windows")
+    fi
+fi
+
+echo
+echo "== summary"
+for line in "${summary[@]}"; do echo "   $line"; done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED: ${failed[*]}"
+    exit 1
+fi
+echo "all passed"
