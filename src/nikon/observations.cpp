@@ -1,5 +1,6 @@
 // Stations, backsights and observations, offset observations included.
 #include "nikon/nikon_reader.h"
+#include "nikon/offset_comments.h"
 #include "nikon/values.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
@@ -21,48 +22,6 @@ double NumberField(std::string &s, char separator = ',')
 bool IsFaceCode(const std::string &code)
 {
     return code == "F1" || code == "F2";
-}
-
-// The text after the first `count` characters, with the blanks that follow
-// it skipped: "O/S MSR: 7" names point 7 as "O/S MSR:7" does.
-std::string AfterLabel(std::string_view line, std::size_t count)
-{
-    return TrimSpacesLeft(SafeSub(line, count));
-}
-
-// Blanks right after an offset keyword belong to its value ("LEFT= 1.2").
-std::string JoinOffsetValues(std::string text)
-{
-    static const char *const Keywords[] = {"RIGHT=", "LEFT=", "OUT=", "IN=", "UP=", "DOWN="};
-    for (const char *keyword : Keywords) {
-        const std::size_t length = std::string_view(keyword).size();
-        std::size_t at = UpperAscii(text).find(keyword);
-        while (at != std::string::npos) {
-            std::size_t from = at + length, to = from;
-            while (to < text.size() && text[to] == ' ')
-                ++to;
-            text.erase(from, to - from);
-            at = UpperAscii(text).find(keyword, from);
-        }
-    }
-    return text;
-}
-
-// One offset item: a keyword that sets the sign, then the value; an item
-// without its keyword keeps the sign of the item before.
-double OffsetItem(const std::string &item, const char *plus, const char *minus, double &sign)
-{
-    const std::string up = UpperAscii(item);
-    std::string_view value = item;
-    if (Contains(up, plus)) {
-        value = SafeSub(item, std::string_view(plus).size());
-        sign = 1.0;
-    } else if (Contains(up, minus)) {
-        value = SafeSub(item, std::string_view(minus).size());
-        sign = -1.0;
-    }
-    double v = NumberOrNull(value);
-    return v == NullValue ? 0.0 : v * sign;
 }
 
 } // namespace
@@ -201,28 +160,19 @@ OffsetReading NikonReader::HandleOffsetObservation(const std::string &fields,
     FWriter.WriteTargetHeight(Obs.TargetHeight);
     const char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
 
-    // "CO,O/S MSR" and one separator, then: name, a value not used, slope
-    // distance, horizontal circle, vertical angle.
-    std::string measure = AfterLabel(measureLine, 11);
-    const std::string measureName = TruncateMbcs(NextField(measure, ' '), 16);
-    NextField(measure, ' ');
-    const double measureSd = NumberField(measure, ' ');
-    const double measureHa = Angle(NumberField(measure, ' '));
-    const double measureVa = Angle(NumberField(measure, ' '));
-
-    // "CO,OFFSET" and one separator, then the right, out and up offsets.
-    std::string offsets = JoinOffsetValues(AfterLabel(offsetLine, 10));
+    const OffsetMeasurement measure = ParseOffsetMeasurement(measureLine);
+    const Offsets offsets = ParseOffsets(offsetLine);
     OffsetReading reading;
-    double sign = 1.0;
-    reading.Right = OffsetItem(NextField(offsets, ' '), "RIGHT=", "LEFT=", sign);
-    reading.Out = OffsetItem(NextField(offsets, ' '), "OUT=", "IN=", sign);
-    reading.Up = OffsetItem(NextField(offsets, ' '), "UP=", "DOWN=", sign);
+    reading.Right = offsets.Right;
+    reading.Out = offsets.Out;
+    reading.Up = offsets.Up;
 
     const std::string &name = code == "CP" ? Obs.AltName : Obs.PointName;
-    if (measureName == name) {
+    if (measure.Name == name) {
         FWriter.WriteOffsetObservation(
             station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle, Obs.HorizontalAngle,
-            face, stamp, measureSd, measureVa, measureHa, reading.Right, reading.Out, reading.Up);
+            face, stamp, measure.SlopeDistance, Angle(measure.VerticalAngle),
+            Angle(measure.HorizontalAngle), reading.Right, reading.Out, reading.Up);
         reading.Written = true;
     } else {
         FWriter.WriteObservation(station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle,
