@@ -6,6 +6,7 @@
 #include <string>
 
 #include "nikon/golden_files.h"
+#include "rawbridge.h"
 
 namespace rawbridge::test {
 namespace {
