@@ -54,6 +54,13 @@ struct StationRecord {
     double BacksightCircle = NullValue;
 };
 
+// What an offset observation handed to the writer: whether the offset form
+// was written, and the three offsets read.
+struct OffsetReading {
+    bool Written = false;
+    double Right = 0.0, Out = 0.0, Up = 0.0;
+};
+
 // The texts of the header keys, as read.
 struct HeaderTexts {
     std::string Description, Client, Comments, Downloaded, Software, Instrument;
@@ -113,9 +120,12 @@ private:
     void ParseObservation(const std::string &fields, const std::string &code);
     void HandleObservation(const std::string &fields, const std::string &station,
                            const std::string &code);
-    void HandleOffsetObservation(const std::string &fields, const std::string &measureLine,
-                                 const std::string &offsetLine, const std::string &station,
-                                 const std::string &code);
+    OffsetReading HandleOffsetObservation(const std::string &fields, const std::string &measureLine,
+                                          const std::string &offsetLine, const std::string &station,
+                                          const std::string &code);
+    // True when the output keeps the offsets of an offset observation, so
+    // its two comment lines need not be written as notes as well.
+    bool OffsetsReachOutput(const OffsetReading &reading) const;
     // Coordinates, stakeout and atmosphere comments (coordinates.cpp,
     // stakeout.cpp, atmosphere.cpp). next is the index of the following line.
     void HandleCoordinate(const std::string &fields, const std::string &code, std::size_t next);

@@ -1,11 +1,162 @@
+// The reader's main loop: the header, then each record line classified by its
+// record code and comment text and handed to its handler.
 #include "nikon/nikon_reader.h"
+#include "util/text.h"
+#include "writer/write_raw_data.h"
 
 namespace rawbridge {
 
+namespace {
+
+bool IsCoordinateCode(std::string_view code)
+{
+    return code == "UC" || code == "UP" || code == "MC" || code == "MP" || code == "CC" ||
+           code == "RE";
+}
+
+bool IsAtmosphereComment(std::string_view up)
+{
+    return Contains(up, "TEMP") && Contains(up, "PRESS");
+}
+
+bool IsResidualsComment(std::string_view up)
+{
+    return Contains(up, "RESIDUALS:") ||
+           (Contains(up, "DHA") && Contains(up, "DVD") && Contains(up, "DHD"));
+}
+
+} // namespace
+
 bool NikonReader::ReadNikonRecords()
 {
+    CurrentStation.clear();
+    InResection = false;
+    BacksightPending = false;
+    PendingResectionLine.clear();
+    ResidualCount = 0;
+
+    bool result = false;
     std::size_t first = 0;
-    return ReadNikonHeader(first);
+    if (ReadNikonHeader(first))
+        result = true;
+
+    // The index of the O/S MSR line of an offset observation whose two
+    // comment lines the output already carries as offsets.
+    std::size_t heldOffsetLines = std::string::npos;
+
+    const std::size_t count = FLines.size();
+    std::size_t next = first;
+    while (next < count) {
+        const std::size_t index = next;
+        const std::string &line = FLines[index];
+        next = index + 1;
+        if (line.empty() || line[0] == '*')
+            continue;
+
+        std::string code(SafeSub(line, 0, 2));
+        std::string fields(SafeSub(line, 3));
+
+        if (BacksightPending) {
+            if (code == "F1" || code == "F2") {
+                CompleteBacksight(code, fields);
+                code.clear();
+            } else if (InResection) {
+                std::string pendingCode(SafeSub(PendingResectionLine, 0, 2));
+                PendingResectionLine = std::string(SafeSub(PendingResectionLine, 3));
+                CompleteBacksight(pendingCode, PendingResectionLine);
+            } else {
+                CompleteBacksight(code, std::string());
+            }
+            BacksightPending = false;
+        }
+
+        if (IsCoordinateCode(code)) {
+            HandleCoordinate(fields, code, next);
+            if (code == "RE")
+                InResection = false;
+        } else if (code == "SS" || code == "CP") {
+            if (count > next + 1 && Contains(UpperAscii(FLines[next]), "CO,O/S MSR") &&
+                Contains(UpperAscii(FLines[next + 1]), "CO,OFFSET")) {
+                OffsetReading reading = HandleOffsetObservation(
+                    fields, FLines[next], FLines[next + 1], CurrentStation, code);
+                if (reading.Written && OffsetsReachOutput(reading))
+                    heldOffsetLines = next;
+            } else {
+                HandleObservation(fields, CurrentStation, code);
+            }
+        } else if (code == "F1" || code == "F2") {
+            HandleObservation(fields, CurrentStation, code);
+            if (InResection && PendingResectionLine.empty())
+                PendingResectionLine = code + "," + fields;
+        } else if (code == "ST") {
+            HandleStation(fields);
+            if (!IsV2File)
+                BacksightPending = true;
+        } else if (code == "SO") {
+            HandleStakeout(fields, CurrentStation);
+        } else if (code == "CO") {
+            const std::string up = UpperAscii(fields);
+            bool note = true;
+            if (IsAtmosphereComment(up)) {
+                // A comment on which the handler stops without writing
+                // anything stays a note.
+                if (HandleAtmosphereComment(fields))
+                    note = false;
+            }
+            if (Contains(up, "SO DELTAS")) {
+                HandleStakeoutDeltas(fields);
+                note = false;
+            }
+            if (Contains(up, "O/S MSR") || Contains(up, "OFFSET")) {
+                // Only comments whose offsets the output already holds are
+                // left out; anything else would lose them.
+                if (heldOffsetLines != std::string::npos &&
+                    (index == heldOffsetLines || index == heldOffsetLines + 1))
+                    note = false;
+            }
+            if (Contains(up, "START") && Contains(up, "RESECTION")) {
+                if (StartResection(CurrentStation, next)) {
+                    InResection = true;
+                    PendingResectionLine.clear();
+                    ResidualCount = 0;
+                }
+            }
+            if (Contains(up, "FINISH") && Contains(up, "RESECTION"))
+                InResection = false;
+            if (IsResidualsComment(up)) {
+                ++ResidualCount;
+                HandleResiduals(fields, ResidualCount, index);
+                note = false;
+            }
+            if (Contains(up, "STD DEV OF COORDS")) {
+                if (IsV2File)
+                    FWriter.WriteResectionResiduals(true);
+                note = false;
+            }
+            if (note)
+                FWriter.WriteNote(fields);
+        }
+    }
+
+    // An older-format station on the last record line still gets its
+    // backsight record.
+    if (BacksightPending) {
+        CompleteBacksight(std::string(), std::string());
+        BacksightPending = false;
+    }
+    return result;
+}
+
+bool NikonReader::OffsetsReachOutput(const OffsetReading &reading) const
+{
+    if (FRun.OutputFormat != FormatFieldLedger || FRun.ProductVersion < 1130)
+        return false;
+    if (FRun.FileVersion == 4.0)
+        return true;
+    // The older document form keeps only a sideways or an along-the-line
+    // offset, and no vertical one.
+    return FRun.FileVersion == 0.0 && reading.Up == 0.0 &&
+           !(reading.Right != 0.0 && reading.Out != 0.0);
 }
 
 } // namespace rawbridge

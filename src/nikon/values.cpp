@@ -26,15 +26,17 @@ double DmsToDegrees(double packed)
     if (packed == NullValue)
         return packed;
     double sign = packed < 0 ? -1.0 : 1.0;
-    // Degrees are everything before the point; then MM, SS and tenths. The
-    // 5-decimal text rounds as every number text of ours does.
+    // Whole degrees are everything before the point, then two digits of
+    // minutes, two of seconds and one of tenths. The 5-decimal text rounds
+    // as every number text of ours does.
     std::string text = FormatFixed(std::fabs(packed), 5);
     std::size_t point = text.find('.');
-    if (text.empty() || point == std::string::npos)
-        return NullValue;
-    double degrees = 0.0;
-    for (std::size_t i = 0; i < point; ++i)
-        degrees = degrees * 10.0 + (text[i] - '0');
+    if (point == std::string::npos || point + 6 != text.size()) {
+        // Only values far beyond any angle come out in exponent form; they
+        // have no fraction left to hold minutes or seconds.
+        return packed;
+    }
+    double degrees = NumberOrNull(std::string_view(text).substr(0, point));
     int minutes = (text[point + 1] - '0') * 10 + (text[point + 2] - '0');
     int tenths =
         (text[point + 3] - '0') * 100 + (text[point + 4] - '0') * 10 + (text[point + 5] - '0');

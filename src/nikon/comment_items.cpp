@@ -1,0 +1,44 @@
+#include "nikon/comment_items.h"
+
+#include "util/text.h"
+
+namespace rawbridge {
+
+std::string ItemAt(std::string_view text, std::size_t from, std::size_t *end)
+{
+    std::size_t begin = from < text.size() ? text.find_first_not_of(' ', from) : text.npos;
+    if (begin == std::string_view::npos) {
+        if (end)
+            *end = text.size();
+        return {};
+    }
+    std::size_t stop = text.find(' ', begin);
+    if (stop == std::string_view::npos)
+        stop = text.size();
+    if (end)
+        *end = stop;
+    return std::string(text.substr(begin, stop - begin));
+}
+
+std::string ItemAfterLabel(std::string_view text, std::string_view where, std::string_view label,
+                           bool *found)
+{
+    std::size_t at = where.find(label);
+    if (found)
+        *found = at != std::string_view::npos;
+    if (at == std::string_view::npos)
+        return {};
+    return ItemAt(text, at + label.size());
+}
+
+std::string_view RecordCode(std::string_view line)
+{
+    return SafeSub(line, 0, 2);
+}
+
+std::string RecordFields(std::string_view line)
+{
+    return std::string(SafeSub(line, 3));
+}
+
+} // namespace rawbridge

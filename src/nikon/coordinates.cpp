@@ -1,0 +1,106 @@
+// Coordinate records (UC, UP, MC, MP, CC, RE) and the standard deviations
+// that a resection writes after its RE record.
+#include <string>
+
+#include "nikon/nikon_reader.h"
+#include "nikon/values.h"
+#include "util/number.h"
+#include "util/text.h"
+#include "writer/write_raw_data.h"
+
+namespace rawbridge {
+
+namespace {
+
+// How the instrument got the point: keyed in (UC, UP, MP), computed (CC),
+// resected (RE); anything else counts as observed.
+std::string DerivationOf(const std::string &code)
+{
+    if (code == "UC" || code == "UP" || code == "MP")
+        return "KI";
+    if (code == "CC")
+        return "CG";
+    if (code == "RE")
+        return "RS";
+    return "TP";
+}
+
+// The value within the ten characters after label; NullValue when the label
+// is missing or the value is not a number.
+double StdDevAfter(const std::string &line, std::string_view label)
+{
+    std::size_t at = line.find(label);
+    if (at == std::string::npos)
+        return NullValue;
+    std::string near = Trim(SafeSub(line, at + label.size(), 10));
+    return NumberOrNull(NextField(near, ' '));
+}
+
+} // namespace
+
+void NikonReader::HandleCoordinate(const std::string &fields, const std::string &code,
+                                   std::size_t next)
+{
+    std::string rest = fields;
+    Pos.PointName = TruncateMbcs(NextField(rest, ','), 16);
+    std::string alt = TruncateMbcs(NextField(rest, ','), 16);
+    Pos.AltName = alt.empty() ? Pos.PointName : alt;
+    double first = NumberOrNull(NextField(rest, ','));
+    double second = NumberOrNull(NextField(rest, ','));
+    Pos.East = CoordOrderENZ ? first : second;
+    Pos.North = CoordOrderENZ ? second : first;
+    Pos.Elevation = NumberOrNull(NextField(rest, ','));
+    Pos.Code = NextField(rest, ',');
+
+    std::string derivation = DerivationOf(code);
+    bool resected = code == "RE";
+    if (resected) {
+        // The resected station's coordinates, for its station record and
+        // for the residuals that follow.
+        Station.East = Pos.East;
+        Station.North = Pos.North;
+        Station.Elevation = Pos.Elevation;
+    }
+
+    double sdNorth = NullValue, sdEast = NullValue, sdElevation = NullValue;
+    if (resected && FindStdDevOfCoords(next, sdNorth, sdEast, sdElevation))
+        FWriter.WritePointRecordWithErrors(Pos.AltName, Pos.Code, derivation, Pos.East, Pos.North,
+                                           Pos.Elevation, sdEast, sdNorth, sdElevation);
+    else
+        FWriter.WritePointRecord(Pos.AltName, Pos.Code, derivation, Pos.East, Pos.North,
+                                 Pos.Elevation);
+
+    // Older files have no comment that ends the residuals: the RE record does.
+    if (resected && !IsV2File)
+        FWriter.WriteResectionResiduals(true);
+}
+
+bool NikonReader::FindStdDevOfCoords(std::size_t start, double &sdNorth, double &sdEast,
+                                     double &sdElevation) const
+{
+    auto isStdDev = [this](std::size_t i) {
+        return Contains(UpperAscii(FLines[i]), "STD DEV OF COORDS");
+    };
+    // Version 2.00 files write the deviations after the RE record, older
+    // files before it.
+    const std::string *found = nullptr;
+    if (IsV2File) {
+        for (std::size_t i = start; i < FLines.size() && !found; ++i)
+            if (isStdDev(i))
+                found = &FLines[i];
+    } else if (!FLines.empty()) {
+        for (std::size_t i = start < FLines.size() ? start + 1 : FLines.size(); i-- > 0;)
+            if (isStdDev(i)) {
+                found = &FLines[i];
+                break;
+            }
+    }
+    if (!found)
+        return false;
+    sdNorth = StdDevAfter(*found, "N:");
+    sdEast = StdDevAfter(*found, "E:");
+    sdElevation = StdDevAfter(*found, "Z:");
+    return true;
+}
+
+} // namespace rawbridge

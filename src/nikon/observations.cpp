@@ -1,0 +1,184 @@
+// Stations, backsights and observations, offset observations included.
+#include "nikon/nikon_reader.h"
+#include "nikon/offset_comments.h"
+#include "nikon/values.h"
+#include "util/text.h"
+#include "writer/write_raw_data.h"
+
+namespace rawbridge {
+
+namespace {
+
+std::string NameField(std::string &s)
+{
+    return TruncateMbcs(NextField(s, ','), 16);
+}
+
+double NumberField(std::string &s, char separator = ',')
+{
+    return NumberOrNull(NextField(s, separator));
+}
+
+bool IsFaceCode(const std::string &code)
+{
+    return code == "F1" || code == "F2";
+}
+
+} // namespace
+
+void NikonReader::HandleStation(const std::string &fields)
+{
+    std::string s = fields;
+    Station.StationName = NameField(s);
+    Station.StationAltName = NameField(s);
+    if (Station.StationAltName.empty())
+        Station.StationAltName = Station.StationName;
+    Station.BacksightName = NameField(s);
+    Station.BacksightAltName = NameField(s);
+    if (Station.BacksightAltName.empty())
+        Station.BacksightAltName = Station.BacksightName;
+    Station.InstrumentHeight = NumberField(s);
+    Station.BacksightAzimuth = Angle(NumberField(s));
+    double circle = NumberField(s);
+    Station.BacksightCircle = IsV2File ? Angle(circle) : NullValue;
+
+    std::string derivation = "TP";
+    if (InResection) {
+        // The station keeps the coordinates the resection gave it.
+        derivation = "RS";
+    } else {
+        Station.East = NullValue;
+        Station.North = NullValue;
+        Station.Elevation = NullValue;
+    }
+
+    CurrentStation = Station.StationAltName;
+    FWriter.WriteStationRecord(CurrentStation, "", derivation, Station.InstrumentHeight,
+                               Station.East, Station.North, Station.Elevation);
+    if (IsV2File)
+        FWriter.WriteBacksightRecord(CurrentStation, Station.BacksightAltName, derivation,
+                                     Station.BacksightCircle, Station.BacksightAzimuth);
+}
+
+void NikonReader::CompleteBacksight(const std::string &code, const std::string &rest)
+{
+    double circle = NullValue;
+    if (CircleIsAzimuth) {
+        circle = Station.BacksightAzimuth;
+    } else {
+        std::string s = rest;
+        const std::string target = NameField(s);
+        if (Station.BacksightName.empty())
+            Station.BacksightName = target;
+        if (Station.BacksightAltName.empty())
+            Station.BacksightAltName = target;
+        if (target == Station.BacksightName) {
+            NextField(s, ',');
+            double reading = NumberField(s);
+            if (reading != NullValue) {
+                circle = Angle(reading);
+                if (code == "F2") {
+                    const double full = FullCircle(AngleUnit);
+                    circle -= full / 2;
+                    if (circle < 0)
+                        circle += full;
+                }
+            }
+        }
+    }
+    if (circle != NullValue)
+        Station.BacksightCircle = circle;
+    else
+        Station.BacksightCircle = CircleIsAzimuth ? Station.BacksightAzimuth : 0.0;
+
+    // The station name as the writer settled it ("STN1" for a blank one), as
+    // on every other record of this station.
+    FWriter.WriteBacksightRecord(CurrentStation, Station.BacksightAltName, "TP",
+                                 Station.BacksightCircle, Station.BacksightAzimuth);
+
+    if (rest.empty())
+        return;
+    if (CircleIsAzimuth) {
+        FWriter.WriteNote(code + "," + rest);
+        return;
+    }
+    // Whatever point the line named, it is the observation of the backsight.
+    const std::size_t comma = rest.find(',');
+    std::string observation = Station.BacksightAltName;
+    if (comma != std::string::npos)
+        observation += rest.substr(comma);
+    HandleObservation(observation, CurrentStation, code);
+}
+
+void NikonReader::ParseObservation(const std::string &fields, const std::string &code)
+{
+    std::string s = fields;
+    const bool face = IsFaceCode(code);
+    Obs.PointName = NameField(s);
+    if (code == "CP") {
+        Obs.AltName = NameField(s);
+        if (Obs.AltName.empty())
+            Obs.AltName = Obs.PointName;
+    }
+    Obs.TargetHeight = NullValue;
+    if (IsV2File || !face)
+        Obs.TargetHeight = NumberField(s);
+    Obs.SlopeDistance = NumberField(s);
+    Obs.HorizontalAngle = NumberField(s);
+    Obs.VerticalAngle = NumberField(s);
+    FRun.TimeText = NextField(s, ',');
+    Obs.Code = face ? std::string() : NextField(s, ',');
+
+    Obs.HorizontalAngle = Angle(Obs.HorizontalAngle);
+    Obs.VerticalAngle = Angle(Obs.VerticalAngle);
+    if (face && CircleIsAzimuth && Obs.HorizontalAngle != NullValue &&
+        Station.BacksightAzimuth != NullValue)
+        Obs.HorizontalAngle =
+            NormalizeAngle(Obs.HorizontalAngle + Station.BacksightAzimuth, AngleUnit);
+}
+
+void NikonReader::HandleObservation(const std::string &fields, const std::string &station,
+                                    const std::string &code)
+{
+    ParseObservation(fields, code);
+    const std::string stamp = Stamp();
+    FWriter.WriteTargetHeight(Obs.TargetHeight);
+    const std::string &name = code == "CP" ? Obs.AltName : Obs.PointName;
+    const char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
+    FWriter.WriteObservation(station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle,
+                             Obs.HorizontalAngle, face, stamp);
+}
+
+OffsetReading NikonReader::HandleOffsetObservation(const std::string &fields,
+                                                   const std::string &measureLine,
+                                                   const std::string &offsetLine,
+                                                   const std::string &station,
+                                                   const std::string &code)
+{
+    ParseObservation(fields, code);
+    const std::string stamp = Stamp();
+    FWriter.WriteTargetHeight(Obs.TargetHeight);
+    const char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
+
+    const OffsetMeasurement measure = ParseOffsetMeasurement(measureLine);
+    const Offsets offsets = ParseOffsets(offsetLine);
+    OffsetReading reading;
+    reading.Right = offsets.Right;
+    reading.Out = offsets.Out;
+    reading.Up = offsets.Up;
+
+    const std::string &name = code == "CP" ? Obs.AltName : Obs.PointName;
+    if (measure.Name == name) {
+        FWriter.WriteOffsetObservation(
+            station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle, Obs.HorizontalAngle,
+            face, stamp, measure.SlopeDistance, Angle(measure.VerticalAngle),
+            Angle(measure.HorizontalAngle), reading.Right, reading.Out, reading.Up);
+        reading.Written = true;
+    } else {
+        FWriter.WriteObservation(station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle,
+                                 Obs.HorizontalAngle, face, stamp);
+    }
+    return reading;
+}
+
+} // namespace rawbridge

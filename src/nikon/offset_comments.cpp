@@ -1,0 +1,78 @@
+#include "nikon/offset_comments.h"
+
+#include "nikon/values.h"
+#include "util/text.h"
+
+namespace rawbridge {
+
+namespace {
+
+// The text after the label and its separator, with the blanks that follow
+// skipped: "O/S MSR: 7" names point 7 as "O/S MSR:7" does.
+std::string AfterLabel(std::string_view line, std::size_t count)
+{
+    return TrimSpacesLeft(SafeSub(line, count));
+}
+
+// Blanks right after an offset keyword belong to its value ("LEFT= 1.2").
+std::string JoinOffsetValues(std::string text)
+{
+    static const char *const Keywords[] = {"RIGHT=", "LEFT=", "OUT=", "IN=", "UP=", "DOWN="};
+    for (const char *keyword : Keywords) {
+        const std::size_t length = std::string_view(keyword).size();
+        std::size_t at = UpperAscii(text).find(keyword);
+        while (at != std::string::npos) {
+            std::size_t from = at + length, to = from;
+            while (to < text.size() && text[to] == ' ')
+                ++to;
+            text.erase(from, to - from);
+            at = UpperAscii(text).find(keyword, from);
+        }
+    }
+    return text;
+}
+
+// One offset item: a keyword that sets the sign, then the value; an item
+// without its keyword keeps the sign of the item before.
+double OffsetItem(const std::string &item, std::string_view plus, std::string_view minus,
+                  double &sign)
+{
+    const std::string up = UpperAscii(item);
+    std::string_view value = item;
+    if (Contains(up, plus)) {
+        value = SafeSub(item, plus.size());
+        sign = 1.0;
+    } else if (Contains(up, minus)) {
+        value = SafeSub(item, minus.size());
+        sign = -1.0;
+    }
+    double v = NumberOrNull(value);
+    return v == NullValue ? 0.0 : v * sign;
+}
+
+} // namespace
+
+OffsetMeasurement ParseOffsetMeasurement(std::string_view line)
+{
+    std::string s = AfterLabel(line, 11); // "CO,O/S MSR" and one separator
+    OffsetMeasurement m;
+    m.Name = TruncateMbcs(NextField(s, ' '), 16);
+    NextField(s, ' ');
+    m.SlopeDistance = NumberOrNull(NextField(s, ' '));
+    m.HorizontalAngle = NumberOrNull(NextField(s, ' '));
+    m.VerticalAngle = NumberOrNull(NextField(s, ' '));
+    return m;
+}
+
+Offsets ParseOffsets(std::string_view line)
+{
+    std::string s = JoinOffsetValues(AfterLabel(line, 10)); // "CO,OFFSET" and one separator
+    Offsets o;
+    double sign = 1.0;
+    o.Right = OffsetItem(NextField(s, ' '), "RIGHT=", "LEFT=", sign);
+    o.Out = OffsetItem(NextField(s, ' '), "OUT=", "IN=", sign);
+    o.Up = OffsetItem(NextField(s, ' '), "UP=", "DOWN=", sign);
+    return o;
+}
+
+} // namespace rawbridge

@@ -1,0 +1,72 @@
+// Stakeout observations (SO) and the "SO DELTAS" comment that the instrument
+// writes before the SO record it belongs to.
+#include <string>
+
+#include "nikon/comment_items.h"
+#include "nikon/nikon_reader.h"
+#include "nikon/values.h"
+#include "util/number.h"
+#include "util/text.h"
+#include "writer/write_raw_data.h"
+
+namespace rawbridge {
+
+namespace {
+
+// The instrument writes its deltas the other way round from the ones the
+// output records carry.
+double Reversed(double delta)
+{
+    return delta == NullValue ? delta : -delta;
+}
+
+} // namespace
+
+void NikonReader::HandleStakeout(const std::string &fields, const std::string &station)
+{
+    std::string rest = fields;
+    Obs.PointName = TruncateMbcs(NextField(rest, ','), 16);
+    std::string design = TruncateMbcs(NextField(rest, ','), 16);
+    Obs.TargetHeight = NumberOrNull(NextField(rest, ','));
+    Obs.SlopeDistance = NumberOrNull(NextField(rest, ','));
+    Obs.HorizontalAngle = NumberOrNull(NextField(rest, ','));
+    Obs.VerticalAngle = NumberOrNull(NextField(rest, ','));
+    FRun.TimeText = NextField(rest, ',');
+    std::string code = NextField(rest, ',');
+    Obs.Code = code.empty() ? design : design + ":" + code;
+    // The stakeout circle reading is never turned by the backsight azimuth.
+    Obs.HorizontalAngle = Angle(Obs.HorizontalAngle);
+    Obs.VerticalAngle = Angle(Obs.VerticalAngle);
+
+    FWriter.WriteTargetHeight(Obs.TargetHeight);
+    std::string stamp = Stamp();
+    char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
+    if (StakeoutDeltasPending) {
+        FWriter.WriteStakeoutObservation(station, Obs.PointName, Obs.Code, Obs.SlopeDistance,
+                                         Obs.VerticalAngle, Obs.HorizontalAngle, face, stamp,
+                                         Deltas.PointName, Deltas.DeltaNorth, Deltas.DeltaEast,
+                                         Deltas.DeltaElevation, Deltas.Text);
+        StakeoutDeltasPending = false;
+    } else {
+        FWriter.WriteObservation(station, Obs.PointName, Obs.Code, Obs.SlopeDistance,
+                                 Obs.VerticalAngle, Obs.HorizontalAngle, face, stamp);
+    }
+}
+
+void NikonReader::HandleStakeoutDeltas(const std::string &text)
+{
+    Deltas = StakeOutDeltasRecord();
+    Deltas.Text = text;
+    // The label is found without regard to case; the design name keeps the
+    // case it was typed in. Blanks after any label are passed over.
+    std::string upper = UpperAscii(text);
+    Deltas.PointName = TruncateMbcs(ItemAfterLabel(text, upper, "PT:"), 16);
+    // The delta labels are matched exactly as the instrument writes them.
+    Deltas.DeltaNorth = Reversed(NumberOrNull(ItemAfterLabel(text, text, "N:")));
+    Deltas.DeltaEast = Reversed(NumberOrNull(ItemAfterLabel(text, text, "E:")));
+    Deltas.DeltaElevation = Reversed(NumberOrNull(ItemAfterLabel(text, text, "Z:")));
+    // The deltas wait for the next SO record, however far away it is.
+    StakeoutDeltasPending = true;
+}
+
+} // namespace rawbridge
