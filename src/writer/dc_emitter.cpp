@@ -1,10 +1,283 @@
 #include "writer/dc_emitter.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+#include "util/line_sink.h"
+#include "util/number.h"
+#include "util/text.h"
+#include "writer/dc_records.h"
+
 namespace rawbridge {
 
-std::unique_ptr<RecordEmitter> MakeDcEmitter(const WriterState &, LineSink &)
+namespace {
+
+std::string Blanks(int count)
 {
-    return std::make_unique<RecordEmitter>();
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+// A number field: left-justified, cut to 16; blank when absent. A value that
+// cannot be written (not finite) comes out blank as well.
+std::string NumberField(double value, int decimals)
+{
+    if (value == NullValue)
+        return Blanks(dc::FieldWidth);
+    return PadRight(FormatFixed(value, decimals), dc::FieldWidth);
+}
+
+// Absent, or not writable (not finite), counts as no value.
+bool Present(double value)
+{
+    return value != NullValue && std::isfinite(value);
+}
+
+std::string NameField(std::string_view name)
+{
+    return PadLeft(name, dc::FieldWidth);
+}
+
+std::string CodeField(std::string_view code)
+{
+    return PadRight(code, dc::FieldWidth);
+}
+
+// The header's unit digit: the first character of the code plus one.
+char UnitDigit(int unit)
+{
+    return std::to_string(static_cast<long long>(unit) + 1)[0];
+}
+
+std::string TwoDigits(int value)
+{
+    return ZeroPad(std::to_string(value), 2);
+}
+
+// "dd-mmm-yy hh:nn", the colon whatever the locale's time separator.
+std::string CurrentHeaderDateTime()
+{
+    platform::LocalDateTime now = platform::Now();
+    return TwoDigits(now.Day) + "-" + platform::ShortMonthName(now.Month) + "-" +
+           TwoDigits(now.Year % 100) + " " + TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
+}
+
+// A whole decimal number with an optional sign that fits 32 signed bits.
+bool IsInt32Text(std::string_view text)
+{
+    std::string_view digits = text;
+    if (!digits.empty() && digits[0] == '+')
+        digits.remove_prefix(1);
+    if (digits.empty() || (digits.size() < text.size() && digits[0] == '-'))
+        return false;
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc() && end == digits.data() + digits.size();
+}
+
+// The serial as the record holds it: a number keeps its own text, with
+// leading zeros up to 10 characters; anything else is all zeros.
+std::string SerialField(std::string_view serialNumber)
+{
+    std::string serial = TrimSpaces(serialNumber);
+    if (!IsInt32Text(serial))
+        return std::string(dc::NoSerial);
+    return TruncateMbcs(ZeroPad(serial, 10), 16);
+}
+
+class DcEmitter : public RecordEmitter {
+public:
+    DcEmitter(const WriterState &state, LineSink &lines) : FState(state), FLines(lines) {}
+
+    void HeaderRecord(std::string_view dateTime, int angleUnit, int distanceUnit, int pressureUnit,
+                      int temperatureUnit, bool northEastOrder, bool headerFlag) override
+    {
+        std::string stamp(dateTime);
+        if (Trim(stamp).empty())
+            stamp = TruncateMbcs(CurrentHeaderDateTime(), 16);
+        std::string line = std::string(dc::HeaderLead) + PadRight(stamp, dc::FieldWidth);
+        line += UnitDigit(angleUnit);
+        line += UnitDigit(distanceUnit);
+        line += UnitDigit(pressureUnit);
+        line += UnitDigit(temperatureUnit);
+        line += northEastOrder ? '1' : '2';
+        line += headerFlag ? '1' : '2';
+        Write(line);
+    }
+
+    void JobRecord(std::string_view jobName, bool atmosCorrection, bool curvRefCorrection,
+                   bool jobFlag3, std::string_view) override
+    {
+        std::string line = std::string(dc::JobLead) + PadRight(jobName, dc::FieldWidth) +
+                           std::string(dc::JobFixedFlags);
+        line += atmosCorrection ? '2' : '1';
+        line += curvRefCorrection ? '2' : '1';
+        line += '1';
+        line += jobFlag3 ? '2' : '1';
+        Write(line);
+        WriteFixedJobLines();
+    }
+
+    void ScaleFactor(double scale) override { WriteScaleRecord(scale, 12); }
+
+    void InstrumentRecord(std::string_view name, std::string_view serial,
+                          std::string_view softwareVersion, double auxDistance, double, double,
+                          double refractiveIndex, double carrierWavelength) override
+    {
+        Write(std::string(dc::InstrumentLead) + PadRight(name, dc::FieldWidth) +
+              SerialField(serial) + PadLeft(softwareVersion, dc::FieldWidth) +
+              std::string(dc::InstrumentKind) + NumberField(auxDistance, 3) +
+              NumberField(refractiveIndex, 3) + NumberField(carrierWavelength, 3) +
+              PadLeft(dc::InstrumentAngleConstant, dc::FieldWidth) +
+              PadLeft(dc::InstrumentAngleConstant, dc::FieldWidth));
+    }
+
+    void TargetRecord(double height) override
+    {
+        Write(std::string(dc::TargetLead) + NumberField(height, 3) +
+              PadRight(FormatFixed(FState.PrismConstant, 1), dc::FieldWidth) +
+              PadRight(FormatFixed(FState.PrismOffset, 3), dc::FieldWidth));
+    }
+
+    void AtmosphereRecord(double pressure, double temperature) override
+    {
+        Write(std::string(dc::AtmosphereLead) + NumberField(pressure, 2) +
+              NumberField(temperature, 1) + std::string(dc::RefractionCoefficient) +
+              Blanks(dc::FieldWidth));
+    }
+
+    void Note(std::string_view text) override
+    {
+        Write(std::string(dc::NoteLead) + PadRight(text, dc::NoteWidth));
+    }
+
+    void StationRecord(std::string_view stationName, std::string_view code,
+                       std::string_view derivation, double instrumentHeight, double east,
+                       double north, double elevation) override
+    {
+        if (Present(east) && Present(north)) {
+            WriteCoordinate(stationName, code, derivation, east, north, elevation);
+            WriteCodeContinuation(code);
+        }
+        Write(std::string(dc::StationType) + std::string(derivation) + NameField(stationName) +
+              NumberField(instrumentHeight, 3) + PadLeft(dc::StationScale, dc::FieldWidth) +
+              std::string(dc::StationTail));
+        // Repeated after the station record too: it follows the record whose
+        // code it completes.
+        WriteCodeContinuation(code);
+    }
+
+    void PointRecord(const PointValues &point) override
+    {
+        WriteCoordinate(point.Name, point.Code, point.Derivation, point.East, point.North,
+                        point.Elevation);
+        WriteCodeContinuation(point.Code);
+    }
+
+    void PointRecordWithErrors(const PointValues &point, double, double, double) override
+    {
+        PointRecord(point);
+    }
+
+    void BacksightRecord(std::string_view stationName, std::string_view backsightName,
+                         std::string_view derivation, double horizontalCircle,
+                         double azimuth) override
+    {
+        Write(std::string(dc::BacksightType) + std::string(derivation) + NameField(stationName) +
+              NameField(backsightName) + NumberField(azimuth, 5) +
+              NumberField(horizontalCircle, 5) + Blanks(dc::FieldWidth));
+    }
+
+    void Observation(const ObservationValues &obs) override
+    {
+        // A distance under a hundredth of a millimetre is no measurement.
+        double distance = obs.SlopeDistance < 0.00001 ? NullValue : obs.SlopeDistance;
+        std::string line = std::string(dc::ObservationLead);
+        line += obs.Face;
+        line += NameField(obs.StationName) + NameField(obs.PointName) + NumberField(distance, 3) +
+                NumberField(obs.VerticalAngle, 5) + NumberField(obs.HorizontalAngle, 5) +
+                CodeField(obs.Code) + std::string(dc::ObservationTail) + Blanks(48);
+        Write(line);
+        WriteCodeContinuation(obs.Code);
+    }
+
+    void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &stakeout) override
+    {
+        Observation(obs);
+        Write(std::string(dc::StakeoutDesignLead) + NameField(stakeout.DesignName) +
+              std::string(dc::StakeoutDesignTail));
+        Write(std::string(dc::StakeoutDeltasLead) + NumberField(stakeout.DeltaNorth, 3) +
+              NumberField(stakeout.DeltaEast, 3) + NumberField(stakeout.DeltaElevation, 3));
+    }
+
+    // The offsets have no DC record: the observation alone is written.
+    void OffsetObservation(const ObservationValues &obs, const OffsetValues &) override
+    {
+        Observation(obs);
+    }
+
+    void Residual(const ResectionResidual &r) override
+    {
+        std::string line = std::string(dc::ResidualLead) + NameField(r.PointName);
+        line += std::to_string(r.ResidualKind);
+        line += NumberField(r.DeltaNorth, 10) + NumberField(r.DeltaEast, 10) +
+                NumberField(r.DeltaElevation, 10) + NumberField(r.HorizontalCircleResidual, 10) +
+                NumberField(r.VerticalCircleResidual, 10) +
+                NumberField(r.SlopeDistanceResidual, 10);
+        Write(line);
+    }
+
+private:
+    void Write(const std::string &line) { FLines.WriteOutputLine(line); }
+
+    void WriteScaleRecord(double scale, int decimals)
+    {
+        Write(std::string(dc::ScaleLead) + Blanks(96) +
+              PadRight(FormatFixed(scale, decimals), dc::FieldWidth) + Blanks(32));
+    }
+
+    void WriteFixedJobLines()
+    {
+        Write(std::string(dc::FixedLine1));
+        Write(std::string(dc::FixedLine2Lead) + Blanks(dc::FixedLine2Blanks));
+        Write(std::string(dc::FixedLine3Lead) + Blanks(dc::FixedLine3Blanks));
+        WriteScaleRecord(1.0, 10);
+        Write(std::string(dc::FixedLine5Lead) + Blanks(dc::FixedLine5Blanks));
+        Write(std::string(dc::FixedLine6Lead) + Blanks(dc::FixedLine6Blanks));
+        Write(std::string(dc::FixedLine7Lead) + Blanks(dc::FixedLine7Blanks));
+    }
+
+    // The two horizontal coordinates in the job's order, north first when the
+    // header said so.
+    void WriteCoordinate(std::string_view name, std::string_view code, std::string_view derivation,
+                         double east, double north, double elevation)
+    {
+        double first = FState.NorthEastOrder ? north : east;
+        double second = FState.NorthEastOrder ? east : north;
+        Write(std::string(dc::CoordinateType) + std::string(derivation) + NameField(name) +
+              NumberField(first, 3) + NumberField(second, 3) + NumberField(elevation, 3) +
+              CodeField(code) + std::string(dc::CoordinateTail));
+    }
+
+    // A code longer than its 16-character field follows in full.
+    void WriteCodeContinuation(std::string_view code)
+    {
+        if (code.size() > static_cast<std::size_t>(dc::FieldWidth))
+            Write(std::string(dc::CodeContinuationLead) +
+                  PadRight(code, dc::CodeContinuationWidth));
+    }
+
+    const WriterState &FState;
+    LineSink &FLines;
+};
+
+} // namespace
+
+std::unique_ptr<RecordEmitter> MakeDcEmitter(const WriterState &state, LineSink &lines)
+{
+    return std::make_unique<DcEmitter>(state, lines);
 }
 
 } // namespace rawbridge
