@@ -7,6 +7,7 @@
 
 #include "nikon/nikon_reader.h"
 #include "nikon/run_state.h"
+#include "support/test_support.h"
 #include "util/line_sink.h"
 #include "writer/write_raw_data.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 struct HeaderRun {
     explicit HeaderRun(std::vector<std::string> lines, unsigned char format = FormatDc)
-        : Lines(std::move(lines)), Writer(format, 0.0, 1070.0, Sink, "")
+        : Lines(std::move(lines)), Writer(format, 0.0, 1070.0, Sink, Dir.File("out.xml"))
     {
         Run.OutputFormat = format;
         Run.DateText = "2000-01-01";
@@ -24,6 +25,8 @@ struct HeaderRun {
         Reader = std::make_unique<NikonReader>(Lines, Run, Writer);
         EXPECT_TRUE(Reader->ReadNikonHeader(FirstRecord));
     }
+    // The FieldLedger document saves itself when the writer goes.
+    rawbridge::test::TempDir Dir;
     std::vector<std::string> Lines;
     RunState Run;
     MemoryLineSink Sink;

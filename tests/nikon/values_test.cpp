@@ -66,6 +66,9 @@ TEST(DmsToDegrees, DecodesPackedDegreesMinutesSecondsAndTenths)
         // Four and more whole degrees decode the same way.
         {1234.56789, 1234 + 56 / 60.0 + 78.9 / 3600.0},
         {-1000.3, -1000.5},
+        // Far beyond any angle there is no fraction left: whole degrees.
+        {1e20, 1e20},
+        {-1.5e19, -1.5e19},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(DmsToDegrees(c.packed), c.degrees) << "packed " << c.packed;
