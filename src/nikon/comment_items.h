@@ -1,4 +1,4 @@
-// Reading labelled values out of the free text of special comments
+// Reading labelled values out of the free text of the instrument's comments
 // ("PT: A1 N:0.012", "TEMP:15C", "DHA=0.0012"). Positions are found in the
 // upper-cased text and the value is taken from the text at the same place,
 // so a name keeps its original case.

@@ -31,8 +31,7 @@ inline std::vector<std::string> CrLfLines(const std::string &text)
 }
 
 // Equal texts, or a failure naming the first line that differs.
-inline ::testing::AssertionResult SameDcText(const std::string &actual,
-                                             const std::string &expected)
+inline ::testing::AssertionResult SameDcText(const std::string &actual, const std::string &expected)
 {
     if (actual == expected)
         return ::testing::AssertionSuccess();

@@ -36,7 +36,7 @@ TEST(Resection, OlderFileLabelledResiduals)
 // the resection; a start without a later RE record is only a note.
 TEST(Resection, LookAheadForTheRecord)
 {
-    golden::ExpectGolden("resection_m16");
+    golden::ExpectGolden("resection_look_ahead");
 }
 
 // The instrument height comes from the first ST record after the RE record
@@ -45,9 +45,9 @@ TEST(Resection, LookAheadForTheRecord)
 // station.
 TEST(Resection, StationHeightFromTheNextSetup)
 {
-    golden::ExpectGolden("resection_m17_st_last");
-    golden::ExpectGolden("resection_m17_re_last");
-    golden::ExpectGolden("resection_m17_other_station");
+    golden::ExpectGolden("resection_height_st_last");
+    golden::ExpectGolden("resection_height_re_last");
+    golden::ExpectGolden("resection_height_other_station");
 }
 
 } // namespace
