@@ -26,6 +26,18 @@ if [ ${#missing[@]} -gt 0 ]; then
             "${missing[@]}" || { echo "test.sh: cannot install ${missing[*]}" >&2; exit 1; }
 fi
 
+# A locale with a decimal comma, so the tests show that numbers ignore the locale.
+if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+    echo "== generating the de_DE.UTF-8 locale"
+    { command -v locale-gen >/dev/null 2>&1 ||
+        { as_root apt-get update -qq &&
+            as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq locales; }; } &&
+        as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen &&
+        { grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null; } &&
+        as_root locale-gen >/dev/null ||
+        echo "test.sh: no de_DE.UTF-8 locale; the locale tests will skip" >&2
+fi
+
 failed=()
 summary=()
 
