@@ -154,7 +154,12 @@ trap cleanup EXIT
 
 mkdir -p "$WORK/run"
 cp "$ROOT/build-mingw64/rawbridge.dll" "$ROOT/build-mingw64/rawbridge_host.exe" \
-    "$ROOT/build-mingw64/rawbridge.exe" "$WORK/run/"
+    "$ROOT/build-mingw64/rawbridge.exe" "$ROOT/build-mingw64/rawbridge_platform_check.exe" \
+    "$WORK/run/"
+# The platform checks run in a zone with a known base bias when the system
+# has its rules.
+ZONE_ARGS=""
+[ -e /usr/share/zoneinfo/Europe/Berlin ] && ZONE_ARGS="-60"
 
 # One X display for the whole session: the prefix, the command and the host
 # with its dialogs.
@@ -165,36 +170,49 @@ wineserver -w
 echo "--- rawbridge.exe"
 wine rawbridge.exe --version 2>/dev/null
 echo "--- status $?"
+echo "--- platform"
+if [ -n "$2" ]; then
+    TZ=Europe/Berlin wine rawbridge_platform_check.exe "$2" 2>/dev/null
+else
+    wine rawbridge_platform_check.exe 2>/dev/null
+fi
+echo "--- status $?"
 echo "--- host"
 wine rawbridge_host.exe rawbridge.dll all 2>/dev/null
 echo "--- status $?"
 EOF
 
 OUT="$WORK/session.log"
-timeout 300 xvfb-run -a bash "$WORK/session.sh" "$WORK/run" >"$OUT" 2>&1
+timeout 300 xvfb-run -a bash "$WORK/session.sh" "$WORK/run" "$ZONE_ARGS" >"$OUT" 2>&1
 SESSION=$?
 
 VERSION_STATUS=$(sed -n '/^--- rawbridge.exe/,/^--- status/p' "$OUT" | sed -n 's/^--- status //p')
-VERSION_TEXT=$(sed -n '/^--- rawbridge.exe/,/^--- status/p' "$OUT" | sed '1d;$d')
+VERSION_TEXT=$(sed -n '/^--- rawbridge.exe/,/^--- status/p' "$OUT" | sed '1d;$d' | tr -d '\r')
 if [ "$VERSION_STATUS" = 0 ] && [ -n "$VERSION_TEXT" ]; then
     pass "rawbridge.exe --version runs under Wine ($VERSION_TEXT)"
 else
     fail "rawbridge.exe --version runs under Wine (status ${VERSION_STATUS:-none})"
 fi
 
-HOST_LOG=$(sed -n '/^--- host/,/^--- status/p' "$OUT" | sed '1d;$d' | tr -d '\r')
-HOST_STATUS=$(sed -n '/^--- host/,/^--- status/p' "$OUT" | sed -n 's/^--- status //p' | tail -1)
-[ -n "$HOST_LOG" ] && echo "$HOST_LOG" | grep -E '^(PASS|FAIL):|^  '
-HOST_PASSED=$(echo "$HOST_LOG" | grep -c '^PASS:')
-HOST_FAILED=$(echo "$HOST_LOG" | grep -c '^FAIL:')
-PASSED=$((PASSED + HOST_PASSED))
-FAILED=$((FAILED + HOST_FAILED))
-# A host that crashed or hung ran no closing line: that is a failure too.
-ENDED=0
-echo "$HOST_LOG" | grep -qE '^[0-9]+ passed, [0-9]+ failed$' && ENDED=1
-if [ "$ENDED" -ne 1 ] || { [ "$HOST_STATUS" != 0 ] && [ "$HOST_FAILED" -eq 0 ]; }; then
-    fail "the Wine test host ran to its end (session status $SESSION, host status ${HOST_STATUS:-none})"
-    tail -20 "$OUT"
-fi
+# Counts the PASS and FAIL lines of one program of the session.
+count_program() {
+    local section=$1 what=$2 log status ended=0 passed failed
+    log=$(sed -n "/^--- $section\$/,/^--- status/p" "$OUT" | sed '1d;$d' | tr -d '\r')
+    status=$(sed -n "/^--- $section\$/,/^--- status/p" "$OUT" | sed -n 's/^--- status //p' | tail -1)
+    [ -n "$log" ] && echo "$log" | grep -E '^(PASS|FAIL):|^  '
+    passed=$(echo "$log" | grep -c '^PASS:')
+    failed=$(echo "$log" | grep -c '^FAIL:')
+    PASSED=$((PASSED + passed))
+    FAILED=$((FAILED + failed))
+    # A program that crashed or hung printed no closing line: a failure too.
+    echo "$log" | grep -qE '^[0-9]+ passed, [0-9]+ failed$' && ended=1
+    if [ "$ended" -ne 1 ] || { [ "$status" != 0 ] && [ "$failed" -eq 0 ]; }; then
+        fail "$what ran to its end (session status $SESSION, status ${status:-none})"
+        tail -20 "$OUT"
+    fi
+}
+
+count_program platform "the Win32 platform checks"
+count_program host "the Wine test host"
 
 finish

@@ -772,6 +772,8 @@ static void DialogChecks(void)
 {
     char expected[4096];
     pRawbridgeSetDialogs(NULL, NULL, NULL, NULL);
+    PumpedNested = 0;
+    PumpedResult = 12345;
 
     Script keep = {"Point Name Handling", PressEnterOnForm, 0, 0};
     HANDLE t = StartScript(&keep);
