@@ -1,4 +1,6 @@
 #include <windows.h>
+// <windows.h> renames ReplaceFile to ReplaceFileA; ours is a function of its own.
+#undef ReplaceFile
 
 #include <fcntl.h>
 #include <io.h>
