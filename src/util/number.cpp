@@ -43,6 +43,26 @@ void RoundSignificand(std::string &digits, int &exponent, std::size_t keep)
     }
 }
 
+// The power of ten of the first significant digit of a checked, non-zero
+// decimal text: 2 for "123", -3 for "0.00123", 2 for "1.5e2". Only its sign
+// matters to the caller, so a huge exponent is held at a bound.
+long DecimalOrder(std::string_view mantissa, std::string_view exponentPart)
+{
+    std::size_t point = mantissa.find('.');
+    long first = static_cast<long>(mantissa.find_first_of("123456789"));
+    long order = static_cast<long>(point == std::string_view::npos ? mantissa.size() : point);
+    order -= first + (first < order ? 1 : 0);
+    long exponent = 0;
+    bool negative = false;
+    for (char c : exponentPart) {
+        if (c == '-')
+            negative = true;
+        else if (IsDigit(c) && exponent < 100000000)
+            exponent = exponent * 10 + (c - '0');
+    }
+    return order + (negative ? -exponent : exponent);
+}
+
 } // namespace
 
 std::optional<double> ParseNumber(std::string_view text)
@@ -89,7 +109,6 @@ std::optional<double> ParseNumber(std::string_view text)
         return std::nullopt;
     if (intDigits == 0 && fracDigits == 0) // ".", "-.", ".e5"
         return 0.0;
-    (void)mantissaEnd;
     // from_chars takes no "+" and no sign at all here: the sign is ours.
     std::string_view body = text.substr(mantissaStart);
     double value = 0.0;
@@ -99,10 +118,8 @@ std::optional<double> ParseNumber(std::string_view text)
         return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // Too small for a double reads as zero; too large is no number.
-        if (std::abs(value) >= 1.0 || std::isinf(value))
-            return std::nullopt;
-        std::size_t e = body.find_first_of("eE");
-        if (e == std::string_view::npos || body[e + 1] != '-')
+        if (DecimalOrder(text.substr(mantissaStart, mantissaEnd - mantissaStart),
+                         text.substr(mantissaEnd)) >= 0)
             return std::nullopt;
         value = 0.0;
     } else if (ec != std::errc()) {

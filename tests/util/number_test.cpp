@@ -89,3 +89,24 @@ TEST(ParseNumber, AcceptsOnlyPlainDecimalText)
     for (const auto &c : cases)
         EXPECT_EQ(ParseNumber(c.text), c.value) << '"' << c.text << '"';
 }
+
+// Whether a value is too large or too small for a double depends on its
+// digits as well as on the sign of its exponent.
+TEST(ParseNumber, OutOfRangeByTheWholeValue)
+{
+    const std::string zeros(400, '0');
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1" + zeros + "e-10", std::nullopt}, // 1e390
+        {"1" + zeros, std::nullopt},
+        {"0." + zeros + "1", 0.0}, // 1e-401
+        {"-0." + zeros + "1e-5", 0.0},
+        {"0." + zeros + "1e420", 1e19},
+        {zeros + "1e-330", 0.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseNumber(c.text), c.value)
+            << c.text.size() << " bytes: " << c.text.substr(0, 8);
+}
