@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rawbridge.h"
 #include "support/environment.h"
 #include "support/test_support.h"
 
@@ -167,4 +168,35 @@ TEST_F(Cli, EachFailureIsOneLineNamingTheFile)
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(LineCount(r.Err), 1) << r.Err;
     EXPECT_TRUE(fs::is_regular_file(Dir.File("a.dc")));
+}
+
+// The command writes, for each input, the very bytes the export writes.
+TEST_F(Cli, WritesTheBytesOfTheExports)
+{
+    using rawbridge::test::TestDataPath;
+    const std::vector<std::string> inputs = {TestDataPath("nikon/data/kel/metric_degrees.raw"),
+                                             TestDataPath("nikon/data/kel/feet.raw")};
+    struct Format {
+        const char *command, *extension;
+        int(RAWBRIDGE_CALL *convert)(const char *, const char *);
+    };
+    for (const Format &format :
+         {Format{"dc", ".dc", &NikonToDCFile}, Format{"kel", ".kel", &NikonToKELFile}}) {
+        SCOPED_TRACE(format.command);
+        TempDir out;
+        std::vector<std::string> args = {format.command};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        args.insert(args.end(), {"-d", out.Path().string()});
+        Outcome r = Rawbridge(args);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        for (const std::string &input : inputs) {
+            std::string stem = fs::path(input).stem().string();
+            std::string exported = Dir.File(stem + format.extension);
+            ASSERT_EQ(format.convert(input.c_str(), exported.c_str()), -1) << input;
+            std::string written = ReadFile(out.File(stem + format.extension));
+            EXPECT_FALSE(written.empty()) << input;
+            EXPECT_EQ(written, ReadFile(exported)) << input;
+        }
+    }
 }

@@ -30,21 +30,43 @@ std::string TwoDigits(int v)
     return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
 }
 
+using NikonExport = int(RAWBRIDGE_CALL *)(const char *, const char *);
+
+std::string ConvertFile(const std::string &rawPath, NikonExport convert, std::string_view outName)
+{
+    TempDir dir;
+    std::string out = dir.File(outName);
+    EXPECT_EQ(convert(rawPath.c_str(), out.c_str()), -1) << rawPath;
+    return ReadFile(out);
+}
+
+std::string ConvertRaw(std::string_view raw, NikonExport convert, std::string_view outName)
+{
+    TempDir dir;
+    WriteFile(dir.File("job.raw"), ToCrLf(raw));
+    return ConvertFile(dir.File("job.raw"), convert, outName);
+}
+
 } // namespace
 
 std::string ConvertRawToDc(std::string_view raw)
 {
-    TempDir dir;
-    WriteFile(dir.File("job.raw"), ToCrLf(raw));
-    return ConvertFileToDc(dir.File("job.raw"));
+    return ConvertRaw(raw, &NikonToDCFile, "job.dc");
 }
 
 std::string ConvertFileToDc(const std::string &rawPath)
 {
-    TempDir dir;
-    std::string out = dir.File("job.dc");
-    EXPECT_EQ(NikonToDCFile(rawPath.c_str(), out.c_str()), -1) << rawPath;
-    return ReadFile(out);
+    return ConvertFile(rawPath, &NikonToDCFile, "job.dc");
+}
+
+std::string ConvertRawToKel(std::string_view raw)
+{
+    return ConvertRaw(raw, &NikonToKELFile, "job.kel");
+}
+
+std::string ConvertFileToKel(const std::string &rawPath)
+{
+    return ConvertFile(rawPath, &NikonToKELFile, "job.kel");
 }
 
 std::string MarkedDc(std::string_view marked)

@@ -1,4 +1,5 @@
-// Golden DC files: a raw file in, the DC file out, compared byte for byte.
+// Golden DC and KEL files: a raw file in, the output file out, compared byte
+// for byte.
 #pragma once
 
 #include <string>
@@ -12,6 +13,9 @@ namespace rawbridge::test {
 std::string ConvertRawToDc(std::string_view raw);
 // The same for a raw file as stored.
 std::string ConvertFileToDc(const std::string &rawPath);
+// The same two through the KEL export.
+std::string ConvertRawToKel(std::string_view raw);
+std::string ConvertFileToKel(const std::string &rawPath);
 
 // Expected DC text written for the eye: every line ends in "|" so that its
 // trailing blanks show, and the line "[fixed job lines]" stands for the seven

@@ -1,5 +1,6 @@
-// Golden DC files kept side by side in tests/nikon/data/: <name>.raw and the
-// <name>.dc it converts to, compared byte for byte.
+// Golden files kept side by side: <name>.raw and the <name>.dc it converts to
+// in tests/nikon/data/, <name>.raw and <name>.kel in tests/nikon/data/kel/,
+// compared byte for byte.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ inline std::vector<std::string> CrLfLines(const std::string &text)
 }
 
 // Equal texts, or a failure naming the first line that differs.
-inline ::testing::AssertionResult SameDcText(const std::string &actual, const std::string &expected)
+inline ::testing::AssertionResult SameText(const std::string &actual, const std::string &expected)
 {
     if (actual == expected)
         return ::testing::AssertionSuccess();
@@ -50,7 +51,15 @@ inline void ExpectGolden(const std::string &name)
 {
     SCOPED_TRACE(name);
     std::string expected = ReadFile(TestDataPath("nikon/data/" + name + ".dc"));
-    EXPECT_TRUE(SameDcText(ConvertFileToDc(TestDataPath("nikon/data/" + name + ".raw")), expected));
+    EXPECT_TRUE(SameText(ConvertFileToDc(TestDataPath("nikon/data/" + name + ".raw")), expected));
+}
+
+inline void ExpectKelGolden(const std::string &name)
+{
+    SCOPED_TRACE(name);
+    std::string expected = ReadFile(TestDataPath("nikon/data/kel/" + name + ".kel"));
+    EXPECT_TRUE(
+        SameText(ConvertFileToKel(TestDataPath("nikon/data/kel/" + name + ".raw")), expected));
 }
 
 } // namespace rawbridge::test::golden

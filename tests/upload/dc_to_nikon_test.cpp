@@ -376,4 +376,79 @@ TEST(DCFileToNikon, FailuresReturnZero)
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
 }
 
+// The lines of the DC file that NikonToDCFile makes of a raw job.
+std::vector<std::string> NikonDcLines(const std::string &raw)
+{
+    TempDir dir;
+    WriteFile(dir.File("job.raw"), rawbridge::test::ToCrLf(raw));
+    EXPECT_EQ(NikonToDCFile(dir.File("job.raw").c_str(), dir.File("job.dc").c_str()), -1);
+    std::string dc = ReadFile(dir.File("job.dc"));
+    std::vector<std::string> lines;
+    for (std::size_t from = 0, end; (end = dc.find("\r\n", from)) != std::string::npos;
+         from = end + 2)
+        lines.push_back(dc.substr(from, end - from));
+    return lines;
+}
+
+// Our own DC file back to the instrument: every coordinate record, in order,
+// north and east as the job recorded them. Long codes go into "B6" records
+// after the point (3), the observations (4, 8) and the stakeout (6); only
+// the point's own one amends its upload line, and it gives the code cut to
+// 16 with its blank, where the coordinate record alone gives it trimmed.
+TEST(DCFileToNikon, RoundTripOfOurOwnDcFile)
+{
+    const std::string records =
+        "UP,1,,1000.25,2000.5,30.125,CP\n"
+        "UC,20,21,-10.5,20.25,,\n"
+        "ST,1,,2,,1.500,0.00000,0.00000\n"
+        "MC,3,,100,200,10,A POINT CODE OF 24 CHARS\n"
+        "SS,4,1.500,10.000,45.00000,90.00000,09:00:00,AN OBSERVATION CODE 24\n"
+        "UP,5,,300.125,400.875,-5.5,SHORT\n"
+        "CO,SO DELTAS PT:6 N:0.1 E:0.2 Z:-0.3\n"
+        "SO,6,DES6,1.500,10.000,0.00000,90.00000,09:05:00,STAKE CODE LONG\n"
+        "RE,7,,500,600,70,\n"
+        "ST,7,,1,,1.600,0.00000,0.00000\n"
+        "SS,8,1.500,10.000,45.00000,90.00000,09:10:00,ANOTHER LONG CODE\n";
+    struct Job {
+        const char *order;
+        std::vector<std::string> expected;
+    };
+    const Job jobs[] = {
+        {"NEZ",
+         {"1,1000.250,2000.500,30.125,CP", "21,-10.500,20.250,,",
+          "3,100.000,200.000,10.000,A POINT CODE OF ", "5,300.125,400.875,-5.500,SHORT",
+          "7,500.000,600.000,70.000,"}},
+        {"ENZ",
+         {"1,2000.500,1000.250,30.125,CP", "21,20.250,-10.500,,",
+          "3,200.000,100.000,10.000,A POINT CODE OF ", "5,400.875,300.125,-5.500,SHORT",
+          "7,600.000,500.000,70.000,"}},
+    };
+    for (const Job &job : jobs) {
+        SCOPED_TRACE(job.order);
+        std::vector<std::string> dc = NikonDcLines(
+            "CO,NIKON RAW DATA FORMAT V2.00\nCO,ROUND\nCO,Downloaded: 12-Mar-03 14:38\n"
+            "CO,Coord Order: " +
+            std::string(job.order) + "\n" + records);
+        std::vector<std::string> dcPointNames, longCodesAfter;
+        for (std::size_t i = 0; i < dc.size(); ++i) {
+            if (dc[i].rfind("69", 0) == 0)
+                dcPointNames.push_back(dc[i].substr(4, 16));
+            if (dc[i].rfind("B6", 0) == 0 && i > 0)
+                longCodesAfter.push_back(dc[i - 1].substr(0, 2));
+        }
+        // The DC file holds what the upload has to cope with.
+        EXPECT_EQ(longCodesAfter, (std::vector<std::string>{"69", "D9", "D9", "D9"}));
+
+        Upload u = RunUpload(dc, Cancel); // numeric names: no question
+        EXPECT_EQ(u.Result, 1);
+        EXPECT_EQ(u.Questions, 0);
+        EXPECT_EQ(u.Output, CrLf(job.expected));
+        ASSERT_EQ(dcPointNames.size(), job.expected.size());
+        for (std::size_t i = 0; i < dcPointNames.size(); ++i) {
+            std::string name = job.expected[i].substr(0, job.expected[i].find(','));
+            EXPECT_EQ(dcPointNames[i], std::string(16 - name.size(), ' ') + name);
+        }
+    }
+}
+
 } // namespace
