@@ -7,29 +7,12 @@
 
 #include "util/line_sink.h"
 #include "util/number.h"
+#include "writer/dc_writer.h"
 #include "writer/write_raw_data.h"
 
 using namespace rawbridge;
-
-namespace {
-
-std::string Sp(int n)
-{
-    return std::string(static_cast<std::size_t>(n), ' ');
-}
-
-struct DcWriter {
-    MemoryLineSink sink;
-    TWriteRawData writer{2, 0.0, 1070.0, sink, ""};
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> lines = std::move(sink.Lines);
-        sink.Lines.clear();
-        return lines;
-    }
-};
-
-} // namespace
+using rawbridge::test::DcWriter;
+using rawbridge::test::Sp;
 
 TEST(WriteRawData, UnitsAreKeptOnlyInRange)
 {
