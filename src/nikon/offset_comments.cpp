@@ -14,18 +14,29 @@ std::string AfterLabel(std::string_view line, std::size_t count)
     return TrimSpacesLeft(SafeSub(line, count));
 }
 
-// Blanks right after an offset keyword belong to its value ("LEFT= 1.2").
+const char *const OffsetKeywords[] = {"RIGHT=", "LEFT=", "OUT=", "IN=", "UP=", "DOWN="};
+
+bool KeywordAt(std::string_view upper, std::size_t at)
+{
+    for (const char *keyword : OffsetKeywords)
+        if (StartsWith(SafeSub(upper, at), keyword))
+            return true;
+    return false;
+}
+
+// Blanks right after an offset keyword belong to its value ("LEFT= 1.2"),
+// unless another keyword follows them: that keyword's value is its own.
 std::string JoinOffsetValues(std::string text)
 {
-    static const char *const Keywords[] = {"RIGHT=", "LEFT=", "OUT=", "IN=", "UP=", "DOWN="};
-    for (const char *keyword : Keywords) {
+    for (const char *keyword : OffsetKeywords) {
         const std::size_t length = std::string_view(keyword).size();
         std::size_t at = UpperAscii(text).find(keyword);
         while (at != std::string::npos) {
             std::size_t from = at + length, to = from;
             while (to < text.size() && text[to] == ' ')
                 ++to;
-            text.erase(from, to - from);
+            if (!KeywordAt(UpperAscii(text), to))
+                text.erase(from, to - from);
             at = UpperAscii(text).find(keyword, from);
         }
     }

@@ -147,15 +147,16 @@ void NikonReader::HandleResiduals(const std::string &text, int n, std::size_t co
 
         // The vertical and slope residuals come as distances; they are
         // turned into an angle and a slope distance over the horizontal
-        // distance from the station to the point.
+        // distance from the station to the point. That distance is only
+        // worked out along with a readable vertical residual.
         double north = NullValue, east = NullValue, elevation = NullValue;
         double hd = NullValue;
-        if (FindPointCoordinates(name, north, east, elevation) && Station.North != NullValue &&
-            Station.East != NullValue)
+        if (dVD != NullValue && FindPointCoordinates(name, north, east, elevation) &&
+            Station.North != NullValue && Station.East != NullValue)
             hd = std::sqrt((north - Station.North) * (north - Station.North) +
                            (east - Station.East) * (east - Station.East));
         double resVA = NullValue, resSD = NullValue;
-        if (dVD != NullValue && hd != NullValue && hd > 0)
+        if (hd != NullValue && hd > 0)
             resVA = std::atan(dVD / hd) * HalfCircle(AngleUnit) / Pi;
         if (dHD != NullValue && elevation != NullValue && Station.Elevation != NullValue &&
             hd != NullValue && hd > 0)
