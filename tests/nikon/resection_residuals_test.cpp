@@ -11,7 +11,7 @@ using namespace rawbridge::test;
 // horizontal residual goes on as read.
 TEST(ResectionResiduals, PointFormWithoutVerticalResidualKeepsOnlyTheHorizontalOne)
 {
-    EXPECT_TRUE(golden::SameDcText(ConvertRawToDc(R"(CO,NIKON RAW DATA FORMAT V2.00
+    EXPECT_TRUE(golden::SameText(ConvertRawToDc(R"(CO,NIKON RAW DATA FORMAT V2.00
 CO,RESECT
 CO,Downloaded: 12-Mar-03 14:38
 UP,A,,1000,2000,100,
