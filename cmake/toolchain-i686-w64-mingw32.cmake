@@ -1,16 +1,4 @@
-# Cross-compiling for Windows with Debian's mingw-w64 (i686). The posix
-# thread model compilers are the ones whose runtime has std::thread and
-# std::mutex; they are linked statically, so the DLL needs nothing beside it.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiling for Windows with Debian's mingw-w64 (i686).
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(RAWBRIDGE_MINGW_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${RAWBRIDGE_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${RAWBRIDGE_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${RAWBRIDGE_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${RAWBRIDGE_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
