@@ -1,10 +1,10 @@
 #include "nikon/driver.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "nikon/reader.h"
 #include "platform/clock.h"
+#include "util/date_text.h"
 #include "util/lines.h"
 #include "util/output_file.h"
 #include "util/see_thru_registry.h"
@@ -17,13 +17,6 @@ namespace {
 const char *const PathsKey = "Software\\Corvane\\Plotwright\\1.6\\Paths";
 const char *const RecentFilesKey =
     "Software\\Corvane\\Plotwright\\1.6\\Plotwright\\Recent File List";
-
-std::string Digits(int v, int width)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, v);
-    return buf;
-}
 
 // "/" counts too: it separates folders on every system we run on.
 std::string FileNamePart(const std::string &path)
@@ -59,10 +52,10 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     run.ProductVersion = static_cast<double>(version);
     run.FileVersion = run.ProductVersion == 1130.0 ? 4.0 : 0.0;
     platform::LocalDateTime now = platform::Now();
-    run.DateText = Digits(now.Year, 4) + "-" + Digits(now.Month, 2) + "-" + Digits(now.Day, 2);
+    run.DateText = DateTextOf(now);
     // The separator is always ":", whatever the locale says: the time stamps
     // of the output depend on it.
-    run.TimeText = Digits(now.Hour, 2) + ":" + Digits(now.Minute, 2) + ":" + Digits(now.Second, 2);
+    run.TimeText = TimeTextOf(now);
 
     std::vector<std::string> lines = LoadLines(run.InputFileName);
     if (lines.empty())

@@ -6,6 +6,7 @@
 #include "nikon/nikon_reader.h"
 #include "nikon/values.h"
 #include "platform/clock.h"
+#include "util/date_text.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
 
@@ -55,20 +56,6 @@ std::string VersionDigits(std::string_view text)
         return {};
     std::size_t last = text.find_last_of(Chars);
     return std::string(text.substr(first, last - first + 1));
-}
-
-std::string TwoDigits(int v)
-{
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
-}
-
-// dd-mmm-yy hh:nn with the locale's short month name.
-std::string NowAsDownloadText()
-{
-    platform::LocalDateTime now = platform::Now();
-    return TwoDigits(now.Day) + "-" + platform::ShortMonthName(now.Month) + "-" +
-           TwoDigits(now.Year % 100) + " " + TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
 }
 
 // The index of the first header line: leading lines that a terminal program
@@ -155,7 +142,7 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
     ApplyUnitRules();
 
     if (Header.Downloaded.empty())
-        Header.Downloaded = NowAsDownloadText();
+        Header.Downloaded = ShortDateTimeOf(platform::Now());
     if (!Header.CoordOrder.empty())
         CoordOrderENZ = Header.CoordOrder == "ENZ";
 
@@ -179,12 +166,8 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
     if (!Header.TpCorrection.empty() && !Contains(UpperAscii(Header.TpCorrection), "OFF"))
         FWriter.WriteNote(TpNote);
 
-    std::string zeroVaCode = "1";
-    ZenithZero = true;
-    if (Contains(UpperAscii(Header.ZeroVa), "HORIZ")) {
-        zeroVaCode = "2";
-        ZenithZero = false;
-    }
+    ZenithZero = !Contains(UpperAscii(Header.ZeroVa), "HORIZ");
+    const char *const zeroVaCode = ZenithZero ? "1" : "2";
     double prismConstant = NumberOrNull(Header.PrismConstant);
     if (prismConstant == NullValue)
         prismConstant = 0.0;

@@ -63,38 +63,9 @@ std::optional<DCPoint> ParseDCPoint(std::string_view line, bool northFirst)
     return point;
 }
 
-std::optional<std::int32_t> IntegerNameValue(std::string_view name)
-{
-    std::size_t i = 0;
-    while (i < name.size() && name[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < name.size() && (name[i] == '+' || name[i] == '-')) {
-        negative = name[i] == '-';
-        ++i;
-    }
-    if (i == name.size())
-        return std::nullopt;
-    // The magnitude grows in 64 bits and the walk stops once it is past
-    // 2^31, so no run of digits can overflow it.
-    std::int64_t magnitude = 0;
-    constexpr std::int64_t Limit = std::int64_t{1} << 31;
-    for (; i < name.size(); ++i) {
-        char c = name[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > Limit)
-            return std::nullopt;
-    }
-    if (!negative && magnitude == Limit)
-        return std::nullopt;
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
 bool IsIntegerName(std::string_view name)
 {
-    return IntegerNameValue(name).has_value();
+    return ParseInt32(name).has_value();
 }
 
 std::string CommasToUnderscores(std::string text)

@@ -34,9 +34,7 @@ bool HeaderSetsNorthFirst(std::string_view headerLine);
 // is blank or not a number. The record type itself is not checked.
 std::optional<DCPoint> ParseDCPoint(std::string_view line, bool northFirst);
 
-// The value of a name that is a whole number for an instrument: optional
-// leading blanks, an optional sign and decimal digits, within 32 bits.
-std::optional<std::int32_t> IntegerNameValue(std::string_view name);
+// A name that is a whole number for an instrument (ParseInt32 gives its value).
 bool IsIntegerName(std::string_view name);
 
 // Upload lines have exactly five comma-separated fields, so commas inside a

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "upload/dc_point.h"
+#include "util/number.h"
 #include "util/text.h"
 
 namespace rawbridge {
@@ -33,7 +34,7 @@ PointNameScan ScanPointNames(const std::vector<std::string> &lines)
         std::optional<DCPoint> point = ParseDCPoint(line, northFirst);
         if (!point)
             continue;
-        if (std::optional<std::int32_t> value = IntegerNameValue(point->Name))
+        if (std::optional<std::int32_t> value = ParseInt32(point->Name))
             largest = std::max<std::int64_t>(largest, *value);
         else
             scan.AlphaFound = true;

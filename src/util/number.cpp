@@ -130,6 +130,35 @@ std::optional<double> ParseNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+std::optional<std::int32_t> ParseInt32(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    // The magnitude grows in 64 bits and the walk stops once it is past
+    // 2^31, so no run of digits can overflow it.
+    std::int64_t magnitude = 0;
+    constexpr std::int64_t Limit = std::int64_t{1} << 31;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > Limit)
+            return std::nullopt;
+    }
+    if (!negative && magnitude == Limit)
+        return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
 double NumberOrNull(std::string_view text)
 {
     auto v = ParseNumber(text);

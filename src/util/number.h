@@ -1,6 +1,7 @@
 // Numbers read from and written to field data text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ inline constexpr double NullValue = 1.0e308;
 std::optional<double> ParseNumber(std::string_view text);
 // ParseNumber, with NullValue for text that is not a number.
 double NumberOrNull(std::string_view text);
+
+// A whole decimal number within 32 signed bits: optional leading blanks, an
+// optional sign, then digits only.
+std::optional<std::int32_t> ParseInt32(std::string_view text);
 
 // Fixed-point text with exactly `decimals` digits after ".": the exact binary
 // value rounded to 18 significant digits (halves away from zero), then to the

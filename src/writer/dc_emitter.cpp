@@ -1,11 +1,11 @@
 #include "writer/dc_emitter.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "platform/clock.h"
+#include "util/date_text.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "util/text.h"
@@ -51,38 +51,12 @@ char UnitDigit(int unit)
     return std::to_string(static_cast<long long>(unit) + 1)[0];
 }
 
-std::string TwoDigits(int value)
-{
-    return ZeroPad(std::to_string(value), 2);
-}
-
-// "dd-mmm-yy hh:nn", the colon whatever the locale's time separator.
-std::string CurrentHeaderDateTime()
-{
-    platform::LocalDateTime now = platform::Now();
-    return TwoDigits(now.Day) + "-" + platform::ShortMonthName(now.Month) + "-" +
-           TwoDigits(now.Year % 100) + " " + TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
-}
-
-// A whole decimal number with an optional sign that fits 32 signed bits.
-bool IsInt32Text(std::string_view text)
-{
-    std::string_view digits = text;
-    if (!digits.empty() && digits[0] == '+')
-        digits.remove_prefix(1);
-    if (digits.empty() || (digits.size() < text.size() && digits[0] == '-'))
-        return false;
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return ec == std::errc() && end == digits.data() + digits.size();
-}
-
 // The serial as the record holds it: a number keeps its own text, with
 // leading zeros up to 10 characters; anything else is all zeros.
 std::string SerialField(std::string_view serialNumber)
 {
     std::string serial = TrimSpaces(serialNumber);
-    if (!IsInt32Text(serial))
+    if (!ParseInt32(serial))
         return std::string(dc::NoSerial);
     return TruncateMbcs(ZeroPad(serial, 10), 16);
 }
@@ -96,7 +70,7 @@ public:
     {
         std::string stamp(dateTime);
         if (Trim(stamp).empty())
-            stamp = TruncateMbcs(CurrentHeaderDateTime(), 16);
+            stamp = TruncateMbcs(ShortDateTimeOf(platform::Now()), 16);
         std::string line = std::string(dc::HeaderLead) + PadRight(stamp, dc::FieldWidth);
         line += UnitDigit(angleUnit);
         line += UnitDigit(distanceUnit);

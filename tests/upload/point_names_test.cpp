@@ -6,6 +6,7 @@
 
 #include "upload/dc_point.h"
 #include "upload/point_names.h"
+#include "util/number.h"
 
 using namespace rawbridge;
 
@@ -43,8 +44,8 @@ TEST(IsIntegerName, DecimalWholeNumbersWithin32Bits)
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsIntegerName(c.name), c.integer) << '"' << c.name << '"';
-    EXPECT_EQ(IntegerNameValue("-2147483648"), INT32_MIN);
-    EXPECT_EQ(IntegerNameValue("007"), 7);
+    EXPECT_EQ(rawbridge::ParseInt32("-2147483648"), INT32_MIN);
+    EXPECT_EQ(rawbridge::ParseInt32("007"), 7);
 }
 
 TEST(FirstRenumberNumber, NextThousandLeavingAFreeNumber)
