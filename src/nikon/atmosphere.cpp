@@ -6,6 +6,7 @@
 
 #include "nikon/comment_items.h"
 #include "nikon/nikon_reader.h"
+#include "nikon/values.h"
 #include "util/number.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
@@ -94,12 +95,7 @@ bool NikonReader::HandleAtmosphereComment(const std::string &text)
     std::string suffix =
         valueEnd == std::string::npos ? std::string() : TrimSpaces(p.substr(valueEnd));
     if (!suffix.empty()) {
-        if (Contains(suffix, "MMHG"))
-            unit = 0;
-        if (Contains(suffix, "INHG"))
-            unit = 1;
-        if (Contains(suffix, "HPA"))
-            unit = 2;
+        unit = PressureUnitNamed(suffix, unit);
         p = p.substr(0, p.find(suffix));
     }
     std::string pressText = p;

@@ -259,13 +259,7 @@ void NikonReader::ApplyUnitRules()
 
     const std::string pressure = UpperAscii(Header.Pressure);
     if (!pressure.empty()) {
-        PressureUnit = 2;
-        if (Contains(pressure, "MMHG"))
-            PressureUnit = 0;
-        if (Contains(pressure, "INHG"))
-            PressureUnit = 1;
-        if (Contains(pressure, "HPA"))
-            PressureUnit = 2;
+        PressureUnit = PressureUnitNamed(pressure, 2);
         std::size_t blank = Header.Pressure.find(' ');
         if (blank != std::string::npos)
             HeaderPressure = NumberOrNull(std::string_view(Header.Pressure).substr(0, blank));

@@ -92,6 +92,18 @@ double AngleFromRaw(double raw, int angleUnit, double angleFactor)
     return raw * angleFactor;
 }
 
+int PressureUnitNamed(std::string_view upperText, int otherwise)
+{
+    int unit = otherwise;
+    if (Contains(upperText, "MMHG"))
+        unit = 0;
+    if (Contains(upperText, "INHG"))
+        unit = 1;
+    if (Contains(upperText, "HPA"))
+        unit = 2;
+    return unit;
+}
+
 std::string TimeStamp(std::string_view dateText, std::string_view timeText)
 {
     if (Trim(timeText).empty() || !Contains(timeText, ":"))

@@ -22,6 +22,10 @@ char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double verticalAngle)
 // A raw angle of the file in the job's angle unit; NullValue stays.
 double AngleFromRaw(double raw, int angleUnit, double angleFactor);
 
+// The pressure unit a text names (upper case): 0 mmHg, 1 inHg, 2 hPa, the
+// last of them winning; otherwise the given unit.
+int PressureUnitNamed(std::string_view upperText, int otherwise);
+
 // dateText + "T" + timeText when timeText holds a time, else empty.
 std::string TimeStamp(std::string_view dateText, std::string_view timeText);
 // "01".."12" for a three-letter English month abbreviation (any case), else empty.

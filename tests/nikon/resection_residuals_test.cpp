@@ -21,7 +21,7 @@ RE,R1,,1000,1900,99,
 CO,A: DHA=0.0012 DVD=x DHD=-0.003
 CO,STD DEV OF COORDS N:0.005 E:0.004 Z:0.010
 )"),
-                                   MarkedDc(R"(00NMTH V10-70       000012-Mar-03 14:38 113111|
+                                 MarkedDc(R"(00NMTH V10-70       000012-Mar-03 14:38 113111|
 10NMRESECT          121211|
 [fixed job lines]
 E4NM                0000000000                3                275.000         106.000                  0.00000         0.00000|
