@@ -16,7 +16,6 @@ std::FILE *CreateNewFile(const std::string &path);
 bool ReplaceFile(const std::string &from, const std::string &to);
 bool RemoveFile(const std::string &path);
 bool IsDirectory(const std::string &path);
-bool FileExists(const std::string &path);
 // A number that differs between processes, for unique temporary names.
 unsigned long ProcessId();
 

@@ -42,12 +42,6 @@ bool IsDirectory(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileExists(const std::string &path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 unsigned long ProcessId()
 {
     return static_cast<unsigned long>(::getpid());
