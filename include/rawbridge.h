@@ -54,6 +54,10 @@ RAWBRIDGE_API void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorB
                                                       RawbridgePointNameDialogFn pointNameDialog,
                                                       void *context);
 
+/* Why this thread's last call failed, in plain English; "" after a success.
+ * The text stays valid until this thread's next call into the library. */
+RAWBRIDGE_API const char *RAWBRIDGE_CALL RawbridgeLastError(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,12 +2,14 @@
 // an error guard and reports by its result code only.
 #include "rawbridge.h"
 
+#include <exception>
 #include <string>
 
 #include "library/export_lock.h"
 #include "nikon/driver.h"
 #include "platform/dialogs.h"
 #include "upload/dc_to_nikon.h"
+#include "util/failure_reason.h"
 
 using namespace rawbridge;
 
@@ -20,18 +22,27 @@ std::string NameOf(const char *s)
 
 int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char format, int version)
 {
+    ClearFailureReason();
     try {
         ExportLock lock;
-        if (!lock.Acquired())
+        if (!lock.Acquired()) {
+            SetFailureReason("another conversion is running on this thread");
             return 0;
+        }
         RunState run;
         run.InputFileName = NameOf(inputFile);
         run.OutputFileName = NameOf(outputFile);
         bool ok = ConvertNikonFile(run, format, version);
         lock.Release();
         platform::ProcessPendingMessages();
+        if (!ok)
+            SetFailureReason("the conversion failed");
         return ok ? -1 : 0;
+    } catch (const std::exception &e) {
+        SetFailureReason(e.what());
+        return 0;
     } catch (...) {
+        SetFailureReason("the conversion failed");
         return 0;
     }
 }
@@ -90,15 +101,26 @@ int RAWBRIDGE_CALL NikonToFieldLedgerFile(const char *inputFile, const char *out
 
 short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile)
 {
+    ClearFailureReason();
     try {
         ExportLock lock;
-        if (!lock.Acquired())
+        if (!lock.Acquired()) {
+            SetFailureReason("another conversion is running on this thread");
             return 0;
+        }
         int count = ConvertDCToNikon(NameOf(inputFile), NameOf(outputFile));
-        if (count < 0)
+        if (count < 0) {
+            SetFailureReason("the conversion failed");
             return 0;
+        }
+        if (count == 0)
+            SetFailureReason("no usable point in the DC file");
         return count > 0 ? 1 : 2;
+    } catch (const std::exception &e) {
+        SetFailureReason(e.what());
+        return 0;
     } catch (...) {
+        SetFailureReason("the conversion failed");
         return 0;
     }
 }
@@ -120,6 +142,11 @@ void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorBox,
         platform::InstallDialogHooks(hooks);
     } catch (...) {
     }
+}
+
+const char *RAWBRIDGE_CALL RawbridgeLastError(void)
+{
+    return FailureReason().c_str();
 }
 
 } // extern "C"

@@ -22,9 +22,9 @@ TEST(SharedLibrary, ExportsExactlyTheCApi)
     std::string address, type, name;
     while (lines >> address >> type >> name)
         (type == "T" ? text : other).insert(name);
-    EXPECT_EQ(text,
-              (std::set<std::string>{"DCFileToNikon", "NikonToDCFile", "NikonToFieldLedgerFile",
-                                     "NikonToKELFile", "RawbridgeSetDialogs"}))
+    EXPECT_EQ(text, (std::set<std::string>{"DCFileToNikon", "NikonToDCFile",
+                                           "NikonToFieldLedgerFile", "NikonToKELFile",
+                                           "RawbridgeLastError", "RawbridgeSetDialogs"}))
         << listing;
     EXPECT_TRUE(other.empty()) << listing;
 }
