@@ -22,7 +22,7 @@ std::string NameOf(const char *s)
 
 int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char format, int version)
 {
-    ClearFailureReason();
+    FailureScope reasons;
     try {
         ExportLock lock;
         if (!lock.Acquired()) {
@@ -35,9 +35,12 @@ int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char 
         bool ok = ConvertNikonFile(run, format, version);
         lock.Release();
         platform::ProcessPendingMessages();
-        if (!ok)
+        if (!ok) {
             SetFailureReason("the conversion failed");
-        return ok ? -1 : 0;
+            return 0;
+        }
+        reasons.Succeeded();
+        return -1;
     } catch (const std::exception &e) {
         SetFailureReason(e.what());
         return 0;
@@ -101,7 +104,7 @@ int RAWBRIDGE_CALL NikonToFieldLedgerFile(const char *inputFile, const char *out
 
 short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile)
 {
-    ClearFailureReason();
+    FailureScope reasons;
     try {
         ExportLock lock;
         if (!lock.Acquired()) {
@@ -113,9 +116,12 @@ short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile
             SetFailureReason("the conversion failed");
             return 0;
         }
-        if (count == 0)
+        if (count == 0) {
             SetFailureReason("no usable point in the DC file");
-        return count > 0 ? 1 : 2;
+            return 2;
+        }
+        reasons.Succeeded();
+        return 1;
     } catch (const std::exception &e) {
         SetFailureReason(e.what());
         return 0;
@@ -146,7 +152,7 @@ void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorBox,
 
 const char *RAWBRIDGE_CALL RawbridgeLastError(void)
 {
-    return FailureReason().c_str();
+    return LastFailureReason().c_str();
 }
 
 } // extern "C"

@@ -5,6 +5,7 @@
 #include "nikon/reader.h"
 #include "platform/clock.h"
 #include "util/date_text.h"
+#include "util/failure_reason.h"
 #include "util/lines.h"
 #include "util/output_file.h"
 #include "util/see_thru_registry.h"
@@ -58,8 +59,10 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     run.TimeText = TimeTextOf(now);
 
     std::vector<std::string> lines = LoadLines(run.InputFileName);
-    if (lines.empty())
+    if (lines.empty()) {
+        SetFailureReason("the input file '" + run.InputFileName + "' is empty");
         return false;
+    }
 
     std::string folder;
     bool isRecentFile = false;
@@ -71,7 +74,11 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     OutputTextFile output;
     TWriteRawData writer(format, run.FileVersion, run.ProductVersion, output, run.OutputFileName);
     std::string outName;
-    if (!writer.SelectOutputFile(outName, baseName, folder) || !output.OpenOutputFile(outName))
+    if (!writer.SelectOutputFile(outName, baseName, folder)) {
+        SetFailureReason("save dialog cancelled");
+        return false;
+    }
+    if (!output.OpenOutputFile(outName))
         return false;
     ReadNikonRecords(lines, run, writer);
     // A failing close means a truncated or misplaced file: that is a failure.

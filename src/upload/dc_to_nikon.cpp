@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "upload/point_names.h"
 #include "upload/upload_lines.h"
+#include "util/failure_reason.h"
 #include "util/lines.h"
 #include "util/output_file.h"
 
@@ -19,7 +20,7 @@ int ConvertDCToNikon(const std::string &inputFileName, const std::string &output
         switch (platform::ShowPointNameDialog()) {
         case platform::PointNameAnswer::KeepNames: keepAlphaNames = true; break;
         case platform::PointNameAnswer::Renumber: keepAlphaNames = false; break;
-        default: return -1;
+        default: SetFailureReason("point name dialog cancelled"); return -1;
         }
     }
     std::vector<std::string> upload = BuildUploadLines(lines, keepAlphaNames, scan.FirstNumber);
