@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the normal build in build/, the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
-# then the Windows DLLs under Wine (scripts/windows-test.sh). Installs what
-# is missing with apt-get. Exits non-zero when anything failed.
+# then the Windows DLLs under Wine (scripts/windows-test.sh), then the
+# packages, the installed tree and the examples (scripts/integration-test.sh,
+# which installs pkg-config, python3, mono-mcs and mono-runtime when they are
+# missing). Installs what is missing with apt-get. Exits non-zero when
+# anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -97,6 +100,23 @@ if [ -f scripts/windows-test.sh ]; then
     else
         summary+=("windows: FAILED")
         failed+=("windows")
+    fi
+fi
+
+# The installed tree, the packages and the examples (C, Python, C#); after
+# the Windows tests, whose mingw-w64 builds the Windows zip reuses.
+if [ -f scripts/integration-test.sh ]; then
+    echo "== integration: scripts/integration-test.sh"
+    log=$(mktemp)
+    bash scripts/integration-test.sh 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
+    counts=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -1)
+    rm -f "$log"
+    if [ "$status" -eq 0 ]; then
+        summary+=("integration: passed (${counts:-no count})")
+    else
+        summary+=("integration: FAILED (${counts:-did not finish})")
+        failed+=("integration")
     fi
 fi
 

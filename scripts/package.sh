@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Makes the release packages in out/ with CPack:
+#   rawbridge_<version>_<arch>.deb     the Linux library, header, command, man page,
+#                                      CMake package and rawbridge.pc (from build-package/)
+#   rawbridge-<version>-windows.zip    x64/ and x86/, each a prefix of its own: bin/rawbridge.dll
+#                                      and rawbridge.exe, lib/librawbridge.dll.a (import library)
+#                                      and lib/rawbridge.def, include/rawbridge.h, the CMake
+#                                      package and rawbridge.pc (from build-mingw64/ and build-mingw32/)
+#
+# usage: scripts/package.sh [deb | zip | all]     (default all)
+# Installs what it needs with apt-get when it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+what=${1:-all}
+jobs=$(nproc 2>/dev/null || echo 2)
+out="$root/out"
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# command:package pairs; a package is installed when its command is missing.
+needed="cmake:cmake ninja:ninja-build"
+case $what in
+deb | all) needed="$needed g++:g++ dpkg-shlibdeps:dpkg-dev" ;;
+esac
+case $what in
+zip | all)
+    needed="$needed x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
+        i686-w64-mingw32-g++-posix:g++-mingw-w64-i686-posix
+        x86_64-w64-mingw32-dlltool:binutils-mingw-w64-x86-64
+        i686-w64-mingw32-dlltool:binutils-mingw-w64-i686"
+    ;;
+deb) ;;
+*)
+    echo "usage: scripts/package.sh [deb | zip | all]" >&2
+    exit 2
+    ;;
+esac
+missing=()
+for pair in $needed; do
+    command -v "${pair%%:*}" >/dev/null 2>&1 || missing+=("${pair#*:}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "== installing ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+# build DIR [cmake options...]: configure (anew when another generator made
+# the folder) and build.
+build() {
+    local dir=$1
+    shift
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" --parallel "$jobs" >/dev/null
+}
+
+mkdir -p "$out"
+
+if [ "$what" != zip ]; then
+    echo "== deb: building in build-package"
+    build "$root/build-package" -DCMAKE_BUILD_TYPE=Release -DRAWBRIDGE_TESTS=OFF
+    (cd "$root/build-package" && cpack -G DEB -B "$out" >/dev/null)
+    rm -rf "$out/_CPack_Packages"
+fi
+
+if [ "$what" != deb ]; then
+    for arch in x86_64:build-mingw64 i686:build-mingw32; do
+        echo "== zip: building ${arch#*:}"
+        build "$root/${arch#*:}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-${arch%%:*}-w64-mingw32.cmake"
+    done
+    # One zip from both build trees, each installed into a folder of its own.
+    (cd "$root/build-mingw64" &&
+        cpack -G ZIP -B "$out" \
+            -D "CPACK_INSTALL_CMAKE_PROJECTS=$root/build-mingw64;rawbridge;ALL;/x64;$root/build-mingw32;rawbridge;ALL;/x86" \
+            >/dev/null)
+    rm -rf "$out/_CPack_Packages"
+fi
+
+echo "== packages in out/:"
+ls -1 "$out" | grep -E '\.(deb|zip)$' | sed 's/^/   /'
