@@ -260,9 +260,31 @@ link_windows() {
     [ "$names" = "DCFileToNikon NikonToDCFile NikonToKELFile RawbridgeLastError RawbridgeSetDialogs " ] ||
         { echo "imports from rawbridge.dll: $names"; return 1; }
 }
+# Every export through the x86 import library: a wrong argument size in
+# rawbridge_x86.def fails this link.
+cat >"$WORK/zip/all.c" <<'EOF'
+#include "rawbridge.h"
+int main(void)
+{
+    RawbridgeSetDialogs(0, 0, 0, 0);
+    return NikonToDCFile(0, 0) + NikonToKELFile(0, 0) + NikonToFieldLedgerFile(0, 0, 1130) +
+           DCFileToNikon(0, 0) + (RawbridgeLastError() != 0);
+}
+EOF
+link_all() {
+    local triplet=$1 arch=$2 names
+    "$triplet-gcc" $CFLAGS_STRICT "$WORK/zip/all.c" -I"$ZIPROOT/$arch/include" -L"$ZIPROOT/$arch/lib" \
+        -lrawbridge -o "$WORK/zip/all-$arch.exe" || return 1
+    names=$("$triplet-objdump" -p "$WORK/zip/all-$arch.exe" |
+        sed -n '/DLL Name: rawbridge.dll/,/^$/p' | awk 'NR > 2 && NF >= 3 { print $3 }' | sort | tr '\n' ' ')
+    [ "$names" = "DCFileToNikon NikonToDCFile NikonToFieldLedgerFile NikonToKELFile RawbridgeLastError RawbridgeSetDialogs " ] ||
+        { echo "imports from rawbridge.dll: $names"; return 1; }
+}
+check "zip x64: all six exports link through librawbridge.dll.a, by their undecorated names" link_all x86_64-w64-mingw32 x64
+check "zip x86: all six exports link through librawbridge.dll.a, __stdcall names bound to the undecorated exports" \
+    link_all i686-w64-mingw32 x86
 check "zip x64: the C example links with librawbridge.dll.a" link_windows x86_64-w64-mingw32 x64
-check "zip x86: the C example links with librawbridge.dll.a, __stdcall names bound to the undecorated exports" \
-    link_windows i686-w64-mingw32 x86
+check "zip x86: the C example links with librawbridge.dll.a" link_windows i686-w64-mingw32 x86
 
 # Under Wine, when it is here (scripts/windows-test.sh installs it): each
 # architecture's example beside its DLL converts the job to the same bytes.
