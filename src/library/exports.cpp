@@ -3,6 +3,7 @@
 #include "rawbridge.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "library/export_lock.h"
@@ -41,6 +42,9 @@ int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char 
         }
         reasons.Succeeded();
         return -1;
+    } catch (const std::bad_alloc &) {
+        SetFailureReason("out of memory");
+        return 0;
     } catch (const std::exception &e) {
         SetFailureReason(e.what());
         return 0;
@@ -122,6 +126,9 @@ short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile
         }
         reasons.Succeeded();
         return 1;
+    } catch (const std::bad_alloc &) {
+        SetFailureReason("out of memory");
+        return 0;
     } catch (const std::exception &e) {
         SetFailureReason(e.what());
         return 0;
