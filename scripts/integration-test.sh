@@ -224,6 +224,9 @@ deb_tree() {
         usr/lib/cmake/Rawbridge/RawbridgeConfig.cmake usr/lib/pkgconfig/rawbridge.pc; do
         [ -e "$WORK/deb/$f" ] || { echo "missing: $f"; return 1; }
     done
+    if [ -f "$ROOT/doc/rawbridge.1" ]; then
+        cmp "$ROOT/doc/rawbridge.1" "$WORK/deb/usr/share/man/man1/rawbridge.1" || return 1
+    fi
     # Its rawbridge.pc, unpacked anywhere, still builds the example.
     PKG_CONFIG_PATH="$WORK/deb/usr/lib/pkgconfig" bash -c \
         "cc $CFLAGS_STRICT '$ROOT/examples/c/convert.c' -o '$WORK/convert-deb' \
