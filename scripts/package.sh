@@ -58,7 +58,7 @@ build() {
         rm -rf "$dir"
     fi
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "$jobs" >/dev/null
+    cmake --build "$dir" --parallel "$jobs"
 }
 
 mkdir -p "$out"
