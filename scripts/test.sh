@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the normal build in build/, the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
-# then the Windows DLLs under Wine (scripts/windows-test.sh). Installs what
-# is missing with apt-get. Exits non-zero when anything failed.
+# then the Windows DLLs under Wine (scripts/windows-test.sh: both DLLs, 32-bit
+# Wine installed for the x86 one where the machine has it). Installs what is
+# missing with apt-get. Exits non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -92,9 +93,15 @@ fi
 
 if [ -f scripts/windows-test.sh ]; then
     echo "== windows: scripts/windows-test.sh"
-    if bash scripts/windows-test.sh; then
-        summary+=("windows: passed")
-    else
+    mkdir -p build
+    wlog=build/windows-test.log
+    bash scripts/windows-test.sh 2>&1 | tee "$wlog"
+    wstatus=${PIPESTATUS[0]}
+    # One line per architecture: its checks, or why it did not run under Wine.
+    while IFS= read -r line; do
+        summary+=("$line")
+    done < <(grep -E '^windows (x86_64|i686): ' "$wlog")
+    if [ "$wstatus" -ne 0 ]; then
         summary+=("windows: FAILED")
         failed+=("windows")
     fi

@@ -67,13 +67,26 @@ static int Passed, Failed;
 static char Dir[MAX_PATH];
 static const char *StateName = "host";
 
+/* Details of the check to come, printed under its line. */
+static char Notes[16384];
+
+static void Note(const char *fmt, ...)
+{
+    size_t used = strlen(Notes);
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(Notes + used, sizeof Notes - used, fmt, ap);
+    va_end(ap);
+}
+
 static void Check(int ok, const char *fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
     printf("%s: ", ok ? "PASS" : "FAIL");
     vprintf(fmt, ap);
-    printf("\n");
+    printf("\n%s", Notes);
+    Notes[0] = '\0';
     fflush(stdout);
     va_end(ap);
     if (ok)
@@ -234,15 +247,15 @@ static void ShowDifference(const Blob *a, const Blob *e)
     long from = at;
     while (from > 0 && e->Bytes[from - 1] != '\n')
         --from;
-    printf("  first difference at line %d (byte %ld)\n", line, at);
+    Note("  first difference at line %d (byte %ld)\n", line, at);
     const Blob *both[2] = {a, e};
     for (int k = 0; k < 2; ++k) {
         const Blob *b = both[k];
         long end = from;
         while (end < b->Size && b->Bytes[end] != '\r' && b->Bytes[end] != '\n')
             ++end;
-        printf("  %s [%.*s]\n", k == 0 ? "actual:  " : "expected:", (int)(end - from),
-               from <= b->Size ? b->Bytes + from : "");
+        Note("  %s [%.*s]\n", k == 0 ? "actual:  " : "expected:", (int)(end - from),
+             from <= b->Size ? b->Bytes + from : "");
     }
 }
 
@@ -265,8 +278,10 @@ static char ZoneName[256]; /* UTF-8, as the XML holds it */
 static void FindZoneName(void)
 {
     TIME_ZONE_INFORMATION tz;
-    GetTimeZoneInformation(&tz);
-    LONG active = tz.Bias;
+    DWORD id = GetTimeZoneInformation(&tz);
+    LONG active = tz.Bias + (id == TIME_ZONE_ID_DAYLIGHT   ? tz.DaylightBias
+                             : id == TIME_ZONE_ID_STANDARD ? tz.StandardBias
+                                                           : 0);
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\TimeZoneInformation",
                       0, KEY_READ, &key) == ERROR_SUCCESS) {
@@ -279,6 +294,7 @@ static void FindZoneName(void)
     }
     const WCHAR *name = active == tz.Bias ? tz.StandardName : tz.DaylightName;
     WideCharToMultiByte(CP_UTF8, 0, name, -1, ZoneName, sizeof ZoneName, NULL, NULL);
+    printf("time zone: \"%s\", %.1f hours to UTC\n", ZoneName, active / 60.0);
 }
 
 /* Sets the ZoneName of the TimeZone block aside; gives it in name. */
@@ -623,18 +639,18 @@ static void RunEntry(int index, const Entry *e)
         if (!identical && actual.Bytes && expected.Bytes) {
             ShowDifference(&actual, &expected);
             if (!shaped)
-                printf("  the header date is not shaped dd-mmm-yy hh:nn\n");
+                Note("  the header date is not shaped dd-mmm-yy hh:nn\n");
             if (!zoned)
-                printf("  ZoneName \"%s\", the system's zone is \"%s\"\n", actualZone, ZoneName);
+                Note("  ZoneName \"%s\", the system's zone is \"%s\"\n", actualZone, ZoneName);
         }
         if (!actual.Bytes)
-            printf("  no output file\n");
+            Note("  no output file\n");
         if (!expected.Bytes)
-            printf("  %s cannot be read\n", e->Expected);
+            Note("  %s cannot be read\n", e->Expected);
         free(expected.Bytes);
     } else if (e->Kind == Upload && actual.Bytes) {
         identical = 0;
-        printf("  an output file was written\n");
+        Note("  an output file was written\n");
     }
     free(actual.Bytes);
     if (e->Kind <= Upload) {
@@ -643,11 +659,12 @@ static void RunEntry(int index, const Entry *e)
             ++Identical[e->Kind];
     }
     if (!SameFp(before, after))
-        printf("  before the call %s, after it %s\n", ShowFp(before), ShowFp(after));
+        Note("  before the call %s, after it %s\n", ShowFp(before), ShowFp(after));
     if (e->Kind == Upload && Questions != e->Asks)
-        printf("  the point name question was put %d time(s)\n", Questions);
-    Check(ok && identical, "%s: %s %d%s, the caller's floating-point state kept", what,
-          e->Kind == Upload || e->Kind == HostileUpload ? "result" : "result", result,
+        Note("  the point name question was put %d time(s)\n", Questions);
+    if (ErrorBoxes)
+        Note("  %d error box(es) shown\n", ErrorBoxes);
+    Check(ok && identical, "%s: result %d%s, the caller's floating-point state kept", what, result,
           e->Expected[0] ? ", output identical" : "");
     DeleteFileA(out);
 }
