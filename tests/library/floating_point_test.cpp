@@ -4,6 +4,7 @@
 // no SIGFPE, the documented result, and the host's environment as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include <fenv.h>
 
 #include "rawbridge.h"
+#include "support/environment.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -114,6 +116,20 @@ TEST(FloatingPoint, TheHostsRoundingDoesNotChangeTheOutput)
     EXPECT_EQ(UnderTraps([&] { return NikonToKELFile(raw.c_str(), upward.c_str()); }, FE_UPWARD),
               -1);
     EXPECT_EQ(rawbridge::test::ReadFile(upward), rawbridge::test::ReadFile(nearest));
+}
+
+// A conversion that ends in an exception (a registry value of the wrong
+// type) gives the host its environment back as well.
+TEST(FloatingPoint, AFailedConversionKeepsTheHostsEnvironment)
+{
+    rawbridge::test::RegistryFiles registry;
+    registry.WriteUser("[HKCU\\Software\\Corvane\\Plotwright\\1.6\\Paths]\r\n"
+                       "\"Project Home Path\"=dword:00000007\r\n");
+    const std::string raw = TestDataPath("library/data/hostile/overflow_values.raw");
+    TempDir dir;
+    const std::string out = dir.File("out.dc");
+    EXPECT_EQ(UnderTraps([&] { return NikonToDCFile(raw.c_str(), out.c_str()); }, FE_DOWNWARD), 0);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // A dialog hook is host code: it runs under the host's environment, and

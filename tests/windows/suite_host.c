@@ -728,6 +728,35 @@ static void HookChecks(const char *tests)
     pRawbridgeSetDialogs(ErrorBoxHook, NULL, PointNameHook, NULL);
 }
 
+/* A conversion that fails with an exception inside (a registry value of
+ * the wrong type) gives the caller its state back as well. */
+static void FailureChecks(const char *tests)
+{
+    static const char Key[] = "Software\\Corvane\\Plotwright\\1.6\\Paths";
+    HKEY h;
+    DWORD seven = 7;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, NULL, 0, KEY_WRITE, NULL, &h, NULL) !=
+        ERROR_SUCCESS) {
+        Check(0, "a registry key for the failure check can be made");
+        return;
+    }
+    RegSetValueExA(h, "Project Home Path", 0, REG_DWORD, (const BYTE *)&seven, sizeof seven);
+    RegCloseKey(h);
+    char input[MAX_PATH * 2], out[MAX_PATH * 2];
+    snprintf(input, sizeof input, "%s\\library\\data\\hostile\\overflow_values.raw", tests);
+    snprintf(out, sizeof out, "%s\\failed.dc", Dir);
+    snprintf(Running, sizeof Running, "NikonToDCFile with a registry value of the wrong type");
+    FpState before = EnterState();
+    int r = pNikonToDCFile(input, out);
+    FpState after = ReadFp();
+    LeaveState();
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Corvane");
+    if (!SameFp(before, after))
+        Note("  before the call %s, after it %s\n", ShowFp(before), ShowFp(after));
+    Check(r == 0 && !Exists(out) && SameFp(before, after),
+          "%s: 0, nothing written, the caller's floating-point state kept", Running);
+}
+
 /* ---- main ------------------------------------------------------------------------------ */
 
 static FARPROC Need(HMODULE dll, const char *name)
@@ -794,8 +823,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < EntryCount; ++i)
         if (only < 0 || i == only)
             RunEntry(i, &Entries[i]);
-    if (only < 0)
+    if (only < 0) {
         HookChecks(tests);
+        FailureChecks(tests);
+    }
 
     printf("golden outputs identical under the %s state:", StateName);
     for (int k = 0; k < 4; ++k)
