@@ -56,13 +56,13 @@ std::vector<fs::path> Hostile(const char *extension)
 
 // Runs call with traps enabled and a rounding mode of the host's own, and
 // gives its result; the environment must come back as it went in.
-template <class Call> int UnderTraps(Call call, int rounding)
+template <class Call> int UnderTraps(Call call, int rounding, int traps = AllTraps)
 {
     std::fenv_t saved;
     std::fegetenv(&saved);
     std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetround(rounding);
-    feenableexcept(AllTraps);
+    feenableexcept(traps);
     Environment before = Current();
     int result = call();
     Environment after = Current();
@@ -78,29 +78,35 @@ TEST(FloatingPoint, HostileInputsConvertUnderTheHostsTraps)
 {
     auto raws = Hostile(".raw");
     ASSERT_FALSE(raws.empty());
-    for (int rounding : {FE_TONEAREST, FE_UPWARD}) {
+    // The second host traps even on inexact results, and rounds upward.
+    const struct {
+        int Rounding, Traps;
+    } hosts[] = {{FE_TONEAREST, AllTraps}, {FE_UPWARD, FE_ALL_EXCEPT}};
+    for (auto [rounding, traps] : hosts) {
         for (const fs::path &raw : raws) {
             SCOPED_TRACE(raw.filename().string());
             TempDir dir;
             const std::string in = raw.string(), out = dir.File("out");
-            EXPECT_EQ(UnderTraps([&] { return NikonToDCFile(in.c_str(), out.c_str()); }, rounding),
-                      -1);
-            EXPECT_EQ(UnderTraps([&] { return NikonToKELFile(in.c_str(), out.c_str()); }, rounding),
+            EXPECT_EQ(
+                UnderTraps([&] { return NikonToDCFile(in.c_str(), out.c_str()); }, rounding, traps),
+                -1);
+            EXPECT_EQ(UnderTraps([&] { return NikonToKELFile(in.c_str(), out.c_str()); }, rounding,
+                                 traps),
                       -1);
             for (int version : {1100, 1130})
                 EXPECT_EQ(
                     UnderTraps(
                         [&] { return NikonToFieldLedgerFile(in.c_str(), out.c_str(), version); },
-                        rounding),
+                        rounding, traps),
                     -1);
         }
         for (const fs::path &dc : Hostile(".dc")) {
             SCOPED_TRACE(dc.filename().string());
             TempDir dir;
             const std::string in = dc.string(), out = dir.File("out.txt");
-            EXPECT_EQ(
-                UnderTraps([&] { return int{DCFileToNikon(in.c_str(), out.c_str())}; }, rounding),
-                1);
+            EXPECT_EQ(UnderTraps([&] { return int{DCFileToNikon(in.c_str(), out.c_str())}; },
+                                 rounding, traps),
+                      1);
         }
     }
 }
