@@ -29,12 +29,12 @@ void InstallDialogHooks(const DialogHooks &hooks)
 void ShowErrorBox(const std::string &text)
 {
     DialogHooks h = CurrentHooks();
-    if (h.ErrorBox)
+    if (h.ErrorBox) {
         h.ErrorBox(text.c_str(), h.Context);
-    else {
-        KeepFloatingPointState keep;
-        NativeErrorBox(text);
+        return;
     }
+    KeepFloatingPointState keep;
+    NativeErrorBox(text);
 }
 
 bool ShowSaveDialog(const SaveRequest &request, std::string &chosen)
