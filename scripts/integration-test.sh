@@ -308,22 +308,9 @@ if command -v wine >/dev/null 2>&1 && [ -f "$WORK/zip/convert-x64.exe" ]; then
             continue
         fi
         pass "zip $arch: the C example runs under Wine with the zip's DLL"
-        if [ $arch = x64 ]; then
-            check "zip x64: the same bytes as the Linux command" same_outputs "$run/out"
-            continue
-        fi
-        # The x86 build computes with the x87 unit's extended precision, so
-        # a KEL radian value can differ in its last digit; DC and upload
-        # files must be exact.
-        check "zip x86: the DC and upload files are the Linux command's bytes" \
-            bash -c "cmp '$WORK/expected/site-survey.dc' '$run/out/site-survey.dc' &&
-                cmp '$WORK/expected/site-survey.txt' '$run/out/site-survey.txt'"
-        if cmp -s "$WORK/expected/site-survey.kel" "$run/out/site-survey.kel"; then
-            pass "zip x86: the KEL file is the Linux command's bytes"
-        else
-            echo "KNOWN: zip x86: the KEL file differs from the Linux command's (x87 precision):"
-            diff <(tr -d '\r' <"$WORK/expected/site-survey.kel") <(tr -d '\r' <"$run/out/site-survey.kel") | sed 's/^/    /'
-        fi
+        # Both builds compute in IEEE double precision (SSE2 on x86 too), so
+        # both write the Linux command's bytes.
+        check "zip $arch: the same bytes as the Linux command" same_outputs "$run/out"
     done
 else
     echo "SKIP: the zip's examples under Wine: no wine here"

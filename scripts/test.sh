@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the normal build in build/, the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
-# then the Windows DLLs under Wine (scripts/windows-test.sh), then the
+# then the Windows DLLs under Wine (scripts/windows-test.sh: both DLLs, 32-bit
+# Wine installed for the x86 one where the machine has it), then the
 # packages, the installed tree and the examples (scripts/integration-test.sh,
 # which installs pkg-config, python3, mono-mcs and mono-runtime when they are
 # missing). Installs what is missing with apt-get. Exits non-zero when
@@ -95,9 +96,15 @@ fi
 
 if [ -f scripts/windows-test.sh ]; then
     echo "== windows: scripts/windows-test.sh"
-    if bash scripts/windows-test.sh; then
-        summary+=("windows: passed")
-    else
+    mkdir -p build
+    wlog=build/windows-test.log
+    bash scripts/windows-test.sh 2>&1 | tee "$wlog"
+    wstatus=${PIPESTATUS[0]}
+    # One line per architecture: its checks, or why it did not run under Wine.
+    while IFS= read -r line; do
+        summary+=("$line")
+    done < <(grep -E '^windows (x86_64|i686): ' "$wlog")
+    if [ "$wstatus" -ne 0 ]; then
         summary+=("windows: FAILED")
         failed+=("windows")
     fi

@@ -1,28 +1,43 @@
 #!/usr/bin/env bash
 # The Windows tests: builds rawbridge.dll for x64 and x86 with mingw-w64,
-# checks the export and import tables of both with objdump, and runs the
-# Win32 test host against the x64 DLL under Wine (in a fresh prefix, under
-# Xvfb for the dialogs). 32-bit Wine is often not installable, so the x86
-# DLL is checked by its tables only.
+# checks the export and import tables of both with objdump, and runs every
+# Win32 test program against each DLL under Wine (one fresh prefix, under
+# Xvfb for the dialogs): rawbridge.exe, the platform checks, the test host
+# (exports, registry, dialogs) and the suite host (the golden files of
+# tests/ and the floating-point checks, under the process's own state, the
+# Delphi state and a fully unmasked one). The x86 programs need 32-bit Wine;
+# where it cannot be installed the x86 DLL is checked by its tables only, and
+# the summary says so.
 #
 # usage: scripts/windows-test.sh
 # Runs unattended; installs what it needs with apt-get when run as root.
-# Ends with "N passed, M failed" and a non-zero status on any failure.
+# Ends with one "windows <arch>: ..." line per architecture and
+# "N passed, M failed"; the status is non-zero on any failure.
 set -u
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PASSED=0
 FAILED=0
+# The checks of each architecture, for its summary line.
+declare -A ARCH_PASSED=([x86_64]=0 [i686]=0) ARCH_FAILED=([x86_64]=0 [i686]=0)
+declare -A ARCH_NOTE=([x86_64]="" [i686]="")
+ARCH=""
 
 pass() {
     PASSED=$((PASSED + 1))
+    [ -n "$ARCH" ] && ARCH_PASSED[$ARCH]=$((ARCH_PASSED[$ARCH] + 1))
     echo "PASS: $*"
 }
 fail() {
     FAILED=$((FAILED + 1))
+    [ -n "$ARCH" ] && ARCH_FAILED[$ARCH]=$((ARCH_FAILED[$ARCH] + 1))
     echo "FAIL: $*"
 }
 finish() {
+    local arch
+    for arch in x86_64 i686; do
+        echo "windows $arch: ${ARCH_PASSED[$arch]} passed, ${ARCH_FAILED[$arch]} failed${ARCH_NOTE[$arch]}"
+    done
     echo "$PASSED passed, $FAILED failed"
     [ "$FAILED" -eq 0 ]
     exit $?
@@ -63,7 +78,7 @@ install_missing() {
     fi
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q >/dev/null &&
-        $sudo apt-get install -y -q $missing >/dev/null
+        $sudo apt-get install -y -q -o DPkg::Lock::Timeout=900 $missing >/dev/null
 }
 
 if install_missing; then
@@ -73,11 +88,39 @@ else
     finish
 fi
 
+# 32-bit Wine runs the x86 programs. It needs the i386 architecture and its
+# own package; a machine whose sources have no i386 packages cannot have it.
+wine32_present() {
+    dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'
+}
+install_wine32() {
+    wine32_present && return 0
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null && sudo -n true 2>/dev/null || return 1
+        sudo="sudo -n"
+    fi
+    echo "installing: wine32:i386"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo dpkg --add-architecture i386 &&
+        $sudo apt-get update -q >/dev/null &&
+        $sudo apt-get install -y -q -o DPkg::Lock::Timeout=900 wine32:i386 >/dev/null
+    wine32_present
+}
+WINE32=0
+if install_wine32; then
+    WINE32=1
+else
+    echo "32-bit Wine cannot be installed here: the x86 DLL is checked by its tables only"
+    ARCH_NOTE[i686]=" (not run under Wine: 32-bit Wine could not be installed)"
+fi
+
 # ---- builds --------------------------------------------------------------------
 
 # Builds one architecture from scratch, so that warnings of every file show.
 build() {
     local arch=$1 dir=$2 log
+    ARCH=$arch
     log=$(mktemp)
     if cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$arch-w64-mingw32.cmake" >"$log" 2>&1 &&
@@ -104,6 +147,7 @@ SYSTEM_DLLS="advapi32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll user32.
 
 check_tables() {
     local arch=$1 dir=$2 objdump="$1-w64-mingw32-objdump" exports imports dll name bad
+    ARCH=$arch
     dll="$ROOT/$dir/rawbridge.dll"
     exports=$("$objdump" -p "$dll" |
         sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' |
@@ -133,16 +177,23 @@ check_tables() {
 }
 
 BUILT64=0
+BUILT32=0
 build x86_64 build-mingw64 && BUILT64=1 && check_tables x86_64 build-mingw64
-build i686 build-mingw32 && check_tables i686 build-mingw32
+build i686 build-mingw32 && BUILT32=1 && check_tables i686 build-mingw32
+ARCH=""
 
-if [ "$BUILT64" -ne 1 ]; then
+# The architectures that run under Wine.
+ARCHS=""
+[ "$BUILT64" -eq 1 ] && ARCHS="x86_64"
+[ "$BUILT32" -eq 1 ] && [ "$WINE32" -eq 1 ] && ARCHS="$ARCHS i686"
+if [ -z "$ARCHS" ]; then
     finish
 fi
 
 # ---- Wine -----------------------------------------------------------------------
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/rawbridge-wine.XXXXXX")
+# A 64-bit prefix runs the 32-bit programs too.
 export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEARCH=win64
 # No prompts to install Mono or Gecko into the fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -152,58 +203,78 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$WORK/run"
-cp "$ROOT/build-mingw64/rawbridge.dll" "$ROOT/build-mingw64/rawbridge_host.exe" \
-    "$ROOT/build-mingw64/rawbridge.exe" "$ROOT/build-mingw64/rawbridge_platform_check.exe" \
-    "$WORK/run/"
+for arch in $ARCHS; do
+    dir=build-mingw64
+    [ "$arch" = i686 ] && dir=build-mingw32
+    mkdir -p "$WORK/$arch"
+    cp "$ROOT/$dir/rawbridge.dll" "$ROOT/$dir/rawbridge_host.exe" "$ROOT/$dir/rawbridge.exe" \
+        "$ROOT/$dir/rawbridge_platform_check.exe" "$ROOT/$dir/rawbridge_suite_host.exe" \
+        "$WORK/$arch/"
+done
 # The platform checks run in a zone with a known base bias when the system
 # has its rules.
 ZONE_ARGS=""
 [ -e /usr/share/zoneinfo/Europe/Berlin ] && ZONE_ARGS="-60"
+# The tests folder as Wine names it: Z: is the root of the file system.
+TESTS_WIN="Z:${ROOT//\//\\}\\tests"
 
-# One X display for the whole session: the prefix, the command and the host
-# with its dialogs.
+# One X display for the whole session: the prefix, then for each
+# architecture the command, the platform checks, the test host with its
+# dialogs and the suite host under each floating-point state. The suite
+# host runs under TZ=UTC0, the zone the FieldLedger goldens are made in.
 cat >"$WORK/session.sh" <<'EOF'
-cd "$1" || exit 1
+work=$1 zone=$2 tests=$3
+shift 3
 wineboot -i >/dev/null 2>&1
 wineserver -w
-echo "--- rawbridge.exe"
-wine rawbridge.exe --version 2>/dev/null
-echo "--- status $?"
-echo "--- platform"
-if [ -n "$2" ]; then
-    TZ=Europe/Berlin wine rawbridge_platform_check.exe "$2" 2>/dev/null
-else
-    wine rawbridge_platform_check.exe 2>/dev/null
-fi
-echo "--- status $?"
-echo "--- host"
-wine rawbridge_host.exe rawbridge.dll all 2>/dev/null
-echo "--- status $?"
+for arch in "$@"; do
+    cd "$work/$arch" || exit 1
+    echo "--- $arch rawbridge.exe"
+    wine rawbridge.exe --version 2>/dev/null
+    echo "--- status $?"
+    echo "--- $arch platform"
+    if [ -n "$zone" ]; then
+        TZ=Europe/Berlin wine rawbridge_platform_check.exe "$zone" 2>/dev/null
+    else
+        wine rawbridge_platform_check.exe 2>/dev/null
+    fi
+    echo "--- status $?"
+    echo "--- $arch host"
+    wine rawbridge_host.exe rawbridge.dll all 2>/dev/null
+    echo "--- status $?"
+    for state in host delphi unmasked; do
+        echo "--- $arch suite $state"
+        TZ=UTC0 wine rawbridge_suite_host.exe rawbridge.dll "$tests" "$state" 2>/dev/null
+        echo "--- status $?"
+    done
+done
 EOF
 
 OUT="$WORK/session.log"
-timeout 300 xvfb-run -a bash "$WORK/session.sh" "$WORK/run" "$ZONE_ARGS" >"$OUT" 2>&1
+# shellcheck disable=SC2086 # one argument per architecture
+timeout 600 xvfb-run -a bash "$WORK/session.sh" "$WORK" "$ZONE_ARGS" "$TESTS_WIN" $ARCHS >"$OUT" 2>&1
 SESSION=$?
 
-VERSION_STATUS=$(sed -n '/^--- rawbridge.exe/,/^--- status/p' "$OUT" | sed -n 's/^--- status //p')
-VERSION_TEXT=$(sed -n '/^--- rawbridge.exe/,/^--- status/p' "$OUT" | sed '1d;$d' | tr -d '\r')
-if [ "$VERSION_STATUS" = 0 ] && [ -n "$VERSION_TEXT" ]; then
-    pass "rawbridge.exe --version runs under Wine ($VERSION_TEXT)"
-else
-    fail "rawbridge.exe --version runs under Wine (status ${VERSION_STATUS:-none})"
-fi
+# The lines of one program of the session, and its exit status.
+section() {
+    sed -n "/^--- $1\$/,/^--- status/p" "$OUT" | sed '1d;$d' | tr -d '\r'
+}
+section_status() {
+    sed -n "/^--- $1\$/,/^--- status/p" "$OUT" | sed -n 's/^--- status //p' | tail -1
+}
 
 # Counts the PASS and FAIL lines of one program of the session.
 count_program() {
-    local section=$1 what=$2 log status ended=0 passed failed
-    log=$(sed -n "/^--- $section\$/,/^--- status/p" "$OUT" | sed '1d;$d' | tr -d '\r')
-    status=$(sed -n "/^--- $section\$/,/^--- status/p" "$OUT" | sed -n 's/^--- status //p' | tail -1)
-    [ -n "$log" ] && echo "$log" | grep -E '^(PASS|FAIL):|^  '
+    local name=$1 what=$2 log status ended=0 passed failed
+    log=$(section "$name")
+    status=$(section_status "$name")
+    [ -n "$log" ] && echo "$log" | grep -E '^(PASS|FAIL):|^  |^golden outputs|^time zone'
     passed=$(echo "$log" | grep -c '^PASS:')
     failed=$(echo "$log" | grep -c '^FAIL:')
     PASSED=$((PASSED + passed))
     FAILED=$((FAILED + failed))
+    ARCH_PASSED[$ARCH]=$((ARCH_PASSED[$ARCH] + passed))
+    ARCH_FAILED[$ARCH]=$((ARCH_FAILED[$ARCH] + failed))
     # A program that crashed or hung printed no closing line: a failure too.
     echo "$log" | grep -qE '^[0-9]+ passed, [0-9]+ failed$' && ended=1
     if [ "$ended" -ne 1 ] || { [ "$status" != 0 ] && [ "$failed" -eq 0 ]; }; then
@@ -212,7 +283,24 @@ count_program() {
     fi
 }
 
-count_program platform "the Win32 platform checks"
-count_program host "the Wine test host"
+for ARCH in $ARCHS; do
+    echo "== $ARCH under Wine"
+    status=$(section_status "$ARCH rawbridge.exe")
+    text=$(section "$ARCH rawbridge.exe")
+    if [ "$status" = 0 ] && [ -n "$text" ]; then
+        pass "$ARCH: rawbridge.exe --version runs under Wine ($text)"
+    else
+        fail "$ARCH: rawbridge.exe --version runs under Wine (status ${status:-none})"
+    fi
+    count_program "$ARCH platform" "$ARCH: the Win32 platform checks"
+    count_program "$ARCH host" "$ARCH: the Wine test host"
+    for state in host delphi unmasked; do
+        count_program "$ARCH suite $state" "$ARCH: the suite host under the $state state"
+    done
+    # The golden figures of the run, for the summary.
+    golden=$(section "$ARCH suite host" | sed -n 's/^golden outputs identical under the host state: //p')
+    [ -n "$golden" ] && ARCH_NOTE[$ARCH]="; golden outputs identical: $golden"
+done
+ARCH=""
 
 finish

@@ -1,5 +1,5 @@
 // The exported functions. Each copies its names, runs one conversion inside
-// an error guard and reports by its result code only.
+// an error guard and a floating-point guard and reports by its result code.
 #include "rawbridge.h"
 
 #include <exception>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/export_lock.h"
+#include "library/floating_point_guard.h"
 #include "nikon/driver.h"
 #include "platform/dialogs.h"
 #include "upload/dc_to_nikon.h"
@@ -23,6 +24,7 @@ std::string NameOf(const char *s)
 
 int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char format, int version)
 {
+    FloatingPointGuard fpu;
     FailureScope reasons;
     try {
         ExportLock lock;
@@ -35,7 +37,10 @@ int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char 
         run.OutputFileName = NameOf(outputFile);
         bool ok = ConvertNikonFile(run, format, version);
         lock.Release();
-        platform::ProcessPendingMessages();
+        {
+            FloatingPointGuard::HostCode host;
+            platform::ProcessPendingMessages();
+        }
         if (!ok) {
             SetFailureReason("the conversion failed");
             return 0;
@@ -63,8 +68,11 @@ struct HostDialogs {
 
 HostDialogs Host{};
 
+// The host's handlers are the host's code: they run under its own
+// floating-point state.
 void ErrorBoxBridge(const char *text, void *)
 {
+    FloatingPointGuard::HostCode host;
     Host.ErrorBox(text, Host.Context);
 }
 
@@ -74,6 +82,7 @@ int SaveDialogBridge(const platform::SaveRequest &request, std::string &chosen, 
                            request.DefaultExt.c_str(), request.ProposedName.c_str(),
                            request.InitialDir.c_str()};
     char buf[4096] = {0};
+    FloatingPointGuard::HostCode host;
     int answer = Host.SaveDialog(&r, buf, sizeof buf, Host.Context);
     buf[sizeof buf - 1] = '\0';
     if (answer == 1)
@@ -83,6 +92,7 @@ int SaveDialogBridge(const platform::SaveRequest &request, std::string &chosen, 
 
 int PointNameBridge(void *)
 {
+    FloatingPointGuard::HostCode host;
     return Host.PointNameDialog(Host.Context);
 }
 
@@ -108,6 +118,7 @@ int RAWBRIDGE_CALL NikonToFieldLedgerFile(const char *inputFile, const char *out
 
 short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile)
 {
+    FloatingPointGuard fpu;
     FailureScope reasons;
     try {
         ExportLock lock;
@@ -144,6 +155,7 @@ void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorBox,
 {
     // Installed under the conversion lock, so a running conversion never
     // sees half of a new set. Nothing may escape to a C caller.
+    FloatingPointGuard fpu;
     try {
         ExportLock lock;
         Host = HostDialogs{errorBox, saveDialog, pointNameDialog, context};
@@ -159,6 +171,7 @@ void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorBox,
 
 const char *RAWBRIDGE_CALL RawbridgeLastError(void)
 {
+    FloatingPointGuard fpu;
     return LastFailureReason().c_str();
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/dialogs_native.h"
+#include "platform/fpu.h"
 
 namespace rawbridge::platform {
 
@@ -28,10 +29,12 @@ void InstallDialogHooks(const DialogHooks &hooks)
 void ShowErrorBox(const std::string &text)
 {
     DialogHooks h = CurrentHooks();
-    if (h.ErrorBox)
+    if (h.ErrorBox) {
         h.ErrorBox(text.c_str(), h.Context);
-    else
-        NativeErrorBox(text);
+        return;
+    }
+    KeepFloatingPointState keep;
+    NativeErrorBox(text);
 }
 
 bool ShowSaveDialog(const SaveRequest &request, std::string &chosen)
@@ -39,14 +42,20 @@ bool ShowSaveDialog(const SaveRequest &request, std::string &chosen)
     DialogHooks h = CurrentHooks();
     if (h.SaveDialog)
         return h.SaveDialog(request, chosen, h.Context) == 1;
+    KeepFloatingPointState keep;
     return NativeSaveDialog(request, chosen);
 }
 
 PointNameAnswer ShowPointNameDialog()
 {
     DialogHooks h = CurrentHooks();
-    int answer = h.PointNameDialog ? h.PointNameDialog(h.Context)
-                                   : static_cast<int>(NativePointNameDialog());
+    int answer;
+    if (h.PointNameDialog) {
+        answer = h.PointNameDialog(h.Context);
+    } else {
+        KeepFloatingPointState keep;
+        answer = static_cast<int>(NativePointNameDialog());
+    }
     if (answer == 1)
         return PointNameAnswer::KeepNames;
     if (answer == 2)

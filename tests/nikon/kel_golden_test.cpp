@@ -30,9 +30,13 @@ namespace {
 // the header notes; a note of 100 characters whole; a point coordinate keeps
 // the binary value's digits (5000.123 as 5000.1229999999996).
 // mils: 1600 mils as 1.5707963267949, angles from the horizon.
+// double_rounding: angles whose radians come out one digit off in the last
+// place when a build computes with extended-precision intermediates (the
+// x87 unit) instead of doubles.
 TEST(KelGolden, OneJobPerUnit)
 {
-    for (const char *name : {"metric_degrees", "feet", "us_feet", "gons", "mils"})
+    for (const char *name :
+         {"metric_degrees", "feet", "us_feet", "gons", "mils", "double_rounding"})
         golden::ExpectKelGolden(name);
 }
 

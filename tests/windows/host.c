@@ -185,6 +185,52 @@ static void ExpectedUpload(char *out, size_t size, const char *const names[], in
     }
 }
 
+/* A raw file whose angle factor overflows: it converts, and a host whose
+ * floating-point exceptions are unmasked must not notice. */
+static const char HostileRaw[] = "CO,Nikon RAW data format V2.00\r\n"
+                                 "CO,HOSTILE\r\n"
+                                 "CO,Downloaded: 12-Mar-03 14:38\r\n"
+                                 "CO,Angle Units: Mils 1e-300\r\n"
+                                 "ST,1,,2,,1.500,1e10,1e10\r\n"
+                                 "SS,3,1.500,50.000,1e10,1e10,09:01:00,\r\n";
+
+/* ---- the caller's floating-point state -------------------------------------- */
+
+typedef struct {
+    unsigned short ControlWord, StatusWord;
+    unsigned Mxcsr;
+} FpState;
+
+static FpState ReadFp(void)
+{
+    FpState s;
+    __asm__ __volatile__("fnstcw %0" : "=m"(s.ControlWord));
+    __asm__ __volatile__("fnstsw %0" : "=m"(s.StatusWord));
+    __asm__ __volatile__("stmxcsr %0" : "=m"(s.Mxcsr));
+    s.StatusWord &= 0x3F;
+    return s;
+}
+
+/* A control word and MXCSR with no flag pending. */
+static void WriteFp(unsigned short controlWord, unsigned mxcsr)
+{
+    mxcsr &= ~0x3Fu;
+    __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(controlWord));
+    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+/* Delphi's defaults: invalid, zero divide and overflow unmasked. */
+static FpState EnterDelphiState(void)
+{
+    WriteFp(0x1332, 0x1900);
+    return ReadFp();
+}
+
+static int SameFp(FpState a, FpState b)
+{
+    return a.ControlWord == b.ControlWord && a.StatusWord == b.StatusWord && a.Mxcsr == b.Mxcsr;
+}
+
 /* ---- dialog hooks ------------------------------------------------------- */
 
 static int ErrorBoxCalls;
@@ -826,6 +872,38 @@ static void DialogChecks(void)
     FinishScript(&cancel, t);
     Check(cancel.Found && n == 0 && TemporaryFilesLeft() == 0,
           "Esc in the save dialog returns 0 and writes nothing (%d)", n);
+
+    /* The real dialogs inside a call of a host with Delphi's state: the
+     * system's dialog code runs masked, the conversion after it too, and
+     * the host has its state back. */
+    FpState host = ReadFp();
+    Script delphiSave = {"SDR33 File to Save", ConfirmSaveDialog, 0, 0};
+    snprintf(SavePick, sizeof SavePick, "%s", PathOf("hostile-picked.dc"));
+    t = StartScript(&delphiSave);
+    FpState before = EnterDelphiState();
+    n = pNikonToDCFile(PathOf("hostile.raw"), NULL);
+    FpState after = ReadFp();
+    WriteFp(host.ControlWord, host.Mxcsr);
+    FinishScript(&delphiSave, t);
+    Check(delphiSave.Found && n == -1 && Exists(PathOf("hostile-picked.dc")) &&
+              SameFp(before, after),
+          "under Delphi's state a hostile job through the real save dialog converts (%d) and "
+          "the state is kept (control word 0x%04X, MXCSR 0x%04X after)",
+          n, after.ControlWord, after.Mxcsr);
+
+    Script delphiForm = {"Point Name Handling", RenumberOnForm, 0, 0};
+    t = StartScript(&delphiForm);
+    before = EnterDelphiState();
+    r = pDCFileToNikon(PathOf("alpha.dc"), PathOf("dialog-delphi.txt"));
+    after = ReadFp();
+    WriteFp(host.ControlWord, host.Mxcsr);
+    FinishScript(&delphiForm, t);
+    ExpectedUpload(expected, sizeof expected, RenumberedNames, 3);
+    Check(delphiForm.Found && r == 1 && SameText(PathOf("dialog-delphi.txt"), expected) &&
+              SameFp(before, after),
+          "under Delphi's state the point name dialog works and the state is kept "
+          "(result %d, control word 0x%04X, MXCSR 0x%04X after)",
+          r, after.ControlWord, after.Mxcsr);
 }
 
 /* ---- main -------------------------------------------------------------- */
@@ -870,6 +948,7 @@ int main(int argc, char **argv)
 
     WriteBytes(PathOf("job.raw"), NikonRaw);
     WriteBytes(PathOf("empty.raw"), "");
+    WriteBytes(PathOf("hostile.raw"), HostileRaw);
     WriteDcFile(PathOf("numeric.dc"), NumericNames, 3);
     WriteDcFile(PathOf("alpha.dc"), AlphaNames, 3);
     WriteBytes(PathOf("nopoints.dc"), "00NMTH V10-70                               1\r\n"
