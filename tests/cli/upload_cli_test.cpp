@@ -176,11 +176,11 @@ TEST_F(UploadCli, AsksOnATerminal)
     EXPECT_NE(enter.Output.find("Renumber any alphanumeric point names"), std::string::npos);
     EXPECT_EQ(ReadFile(Output), Kept);
 
-    CliRun renumber = RunOnTerminal({"upload", Input, "-o", Output}, "2\n");
+    CliRun renumber = RunOnTerminal({"upload", Input, "-o", Output, "--force"}, "2\n");
     EXPECT_EQ(renumber.Status, 0) << renumber.Output;
     EXPECT_EQ(ReadFile(Output), Renumbered);
 
-    CliRun wrongThenKeep = RunOnTerminal({"upload", Input, "-o", Output}, "9\n1\n");
+    CliRun wrongThenKeep = RunOnTerminal({"upload", Input, "-o", Output, "--force"}, "9\n1\n");
     EXPECT_EQ(wrongThenKeep.Status, 0) << wrongThenKeep.Output;
     EXPECT_EQ(ReadFile(Output), Kept);
 
