@@ -44,6 +44,15 @@ std::string LengthText(double length)
     return buf;
 }
 
+bool StationStandsOn(const PlanView &view, const PlanMark &point)
+{
+    for (const PlanMark &m : view.Marks)
+        if (m.Kind == MarkKind::Station && m.Name == point.Name && m.East == point.East &&
+            m.North == point.North)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string XmlText(std::string_view text)
@@ -159,6 +168,9 @@ std::string PlanSvg(const PlanView &view)
                      "\" stroke-width=\"2\"/>\n";
                 break;
             }
+            // A station on a coordinate point of its name is named once.
+            if (kind == MarkKind::CoordinatePoint && StationStandsOn(view, m))
+                continue;
             const char *colour = kind == MarkKind::Station ? StationColour : "#222222";
             s += "<text x=\"" + Num(x + 8) + "\" y=\"" + Num(y - 6) + "\" font-size=\"" +
                  (kind == MarkKind::Station ? "13" : "11") + "\" fill=\"" + colour + "\">" +
