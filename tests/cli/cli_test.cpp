@@ -311,3 +311,25 @@ TEST_F(Cli, FieldLedgerBatchWritesItsFiles)
     EXPECT_TRUE(fs::is_regular_file(Dir.File("xml/a.xml")));
     EXPECT_TRUE(fs::is_regular_file(Dir.File("xml/b.xml")));
 }
+
+// On a terminal a batch of more than four files shows how far it has come;
+// each message starts on a line of its own, and the summary ends it.
+TEST_F(Cli, ShowsProgressOnATerminal)
+{
+    std::vector<std::string> args = {"dc", "-d", Dir.File("out"), "-j", "2"};
+    for (const char *name : {"a", "b", "c", "d", "e"})
+        args.push_back(Input(std::string(name) + ".raw"));
+    std::string missing = Dir.File("missing.raw");
+    args.push_back(missing);
+    Outcome r = rawbridge::test::RunOnTerminal(args, "");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Out.find("\r[6/6] 1 failed, last: "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("\rrawbridge: " + missing + ": no such file\r\n"), std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("\r5 converted, 1 failed\r\n"), std::string::npos) << r.Out;
+
+    args.push_back("--quiet");
+    args.push_back("--force");
+    r = rawbridge::test::RunOnTerminal(args, "");
+    EXPECT_EQ(r.Out, "rawbridge: " + missing + ": no such file\r\n");
+}
