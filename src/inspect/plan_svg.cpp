@@ -229,13 +229,15 @@ std::string PlanSvg(const PlanView &view)
         std::string names;
         for (const std::string &n : view.LocalSetups)
             names += (names.empty() ? "" : ", ") + n;
-        if (names.size() > 60)
-            names = names.substr(0, 57) + "...";
+        if (names.size() > 100)
+            names = names.substr(0, 97) + "...";
         s += "<text x=\"" + Num(Margin) + "\" y=\"" + Num(ly + 50) + "\">" +
-             XmlText("Setups without coordinates (" + names +
-                     ") are drawn in a local frame: each at 0,0 with its own orientation, "
-                     "outlined marks.") +
+             XmlText("Setups without coordinates (" + names + ") are drawn in a local frame") +
              "</text>\n";
+        s +=
+            "<text x=\"" + Num(Margin) + "\" y=\"" + Num(ly + 70) + "\">" +
+            XmlText("at 0,0 with their own orientation, outlined, with the setups they observed.") +
+            "</text>\n";
     }
     s += "</g>\n</svg>\n";
     return s;

@@ -19,6 +19,7 @@ bool Present(double v)
 struct Position {
     double East = 0.0, North = 0.0;
     bool Local = false;
+    int Frame = 0; // 0 the job's own coordinates; 1, 2 ... the local frames
 };
 
 // The horizontal distance of an observation; without a vertical angle the
@@ -64,7 +65,8 @@ PlanView BuildPlanView(const JobRecords &job)
 
     std::vector<Position> setupAt(job.Setups.size());
     std::vector<bool> placed(job.Setups.size(), false);
-    std::map<std::string, Position> observed; // by earlier setups
+    std::map<std::string, Position> observed; // by earlier setups, local frames included
+    std::map<std::string, Position> stations;
     std::size_t next = 0;
     auto placeSetup = [&](std::size_t i) {
         const JobSetup &s = job.Setups[i];
@@ -77,10 +79,11 @@ PlanView BuildPlanView(const JobRecords &job)
         } else if (auto o = observed.find(name); o != observed.end()) {
             at = o->second;
         } else {
-            at = Position{0.0, 0.0, true};
             view.LocalSetups.push_back(name);
+            at = Position{0.0, 0.0, true, static_cast<int>(view.LocalSetups.size())};
         }
         setupAt[i] = at;
+        stations.insert_or_assign(name, at);
         placed[i] = true;
         view.Marks.push_back(PlanMark{MarkKind::Station, name, at.East, at.North, at.Local});
     };
@@ -99,11 +102,11 @@ PlanView BuildPlanView(const JobRecords &job)
             AngleToRadians(obs.HorizontalAngle + Orientation(setup), job.Header.AngleUnit);
         double distance = HorizontalDistance(obs, job.Header);
         Position at{from.East + distance * std::sin(azimuth),
-                    from.North + distance * std::cos(azimuth), from.Local};
+                    from.North + distance * std::cos(azimuth), from.Local, from.Frame};
         std::string name = Trim(obs.Point);
         view.Marks.push_back(PlanMark{MarkKind::ObservedPoint, name, at.East, at.North, at.Local});
-        if (!at.Local)
-            observed.insert_or_assign(name, at);
+        // A setup on this point later stands here, in the same frame.
+        observed.insert_or_assign(name, at);
     }
     while (next < job.Setups.size())
         placeSetup(next++);
@@ -121,7 +124,10 @@ PlanView BuildPlanView(const JobRecords &job)
             end = &k->second;
         else if (auto o = observed.find(target); o != observed.end())
             end = &o->second;
-        if (end && !ray.Local && (end->East != ray.East || end->North != ray.North)) {
+        else if (auto t = stations.find(target); t != stations.end())
+            end = &t->second;
+        if (end && end->Frame == setupAt[i].Frame &&
+            (end->East != ray.East || end->North != ray.North)) {
             ray.EndEast = end->East;
             ray.EndNorth = end->North;
             ray.ToPoint = true;

@@ -36,8 +36,9 @@ struct PlanView {
     std::vector<PlanMark> Marks;
     std::vector<PlanRay> Rays;
     // Setups with no position of their own, from a coordinate point of the
-    // same name, or from an earlier setup's observation: each is drawn at
-    // 0,0 with its own orientation.
+    // same name, or from an earlier setup's observation: each starts a local
+    // frame at 0,0 with its own orientation, which the setups it observes
+    // share.
     std::vector<std::string> LocalSetups;
 };
 
