@@ -103,8 +103,8 @@ TEST_F(Cli, HelpManPageAndReadmeAgree)
         EXPECT_TRUE(inReadme.count(o)) << o << " is not in the README";
     }
     for (const std::string &o : inMan) {
-        if (o.rfind("--", 0) == 0)
-            EXPECT_TRUE(options.count(o)) << o << " of the manual page is not in --help";
+        bool longOption = o.rfind("--", 0) == 0;
+        EXPECT_TRUE(!longOption || options.count(o)) << o << " of the manual page is not in --help";
     }
 
     // The usage lines themselves, as the README shows them.
