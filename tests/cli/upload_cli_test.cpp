@@ -157,3 +157,24 @@ TEST_F(UploadCli, NamesTheFileThatIsMissing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UploadCli, KeepsAnExistingOutputWithoutForceAndWritesStandardOutput)
+{
+    WriteFile(Output, "keep me");
+    CliRun run = RunCli({"upload", Input, "-o", Output, "--keep-names"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Output,
+              "rawbridge: " + Output + ": already exists; not replaced (--force replaces it)\n");
+    EXPECT_EQ(ReadFile(Output), "keep me");
+    run = RunCli({"upload", Input, "-o", Output, "--keep-names", "--force"});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(ReadFile(Output), Kept);
+
+    run = RunCli({"upload", Input, "-o", "-", "--renumber"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Output, Renumbered);
+}
+
+} // namespace
