@@ -1,5 +1,6 @@
 // rawbridge dc, kel and fieldledger: Nikon raw files, one or a batch.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -140,6 +141,13 @@ int RunConversions(const Options &o)
         }
     }
     Batch batch = CollectInputs(o);
+    if (!o.Output.empty() && batch.Inputs.size() > 1) {
+        std::string message = "rawbridge: -o names one output file, and " + o.Inputs.front() +
+                              " holds " + std::to_string(batch.Inputs.size()) +
+                              " .raw files; use -d (see rawbridge --help)\n";
+        std::fputs(message.c_str(), stderr);
+        return 2;
+    }
     PlanOutputs(o, batch);
     batch.IsBatch = batch.IsBatch || batch.Failed > 0;
 

@@ -178,6 +178,11 @@ TEST_F(Cli, ConvertsAFolderPastAFailedFile)
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"A.dc", "b.dc"}));
 
+    r = Rawbridge({"dc", Dir.File("jobs"), "-o", "-"});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(LineCount(r.Err), 1) << r.Err;
+    EXPECT_EQ(r.Out, "");
+
     fs::create_directory(Dir.Path() / "empty");
     r = Rawbridge({"kel", Dir.File("empty"), "--quiet"});
     EXPECT_EQ(r.Status, 1);
