@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "inspect/summary.h"
 #include "platform/codepage.h"
@@ -144,7 +146,15 @@ std::string PlanSvg(const PlanView &view)
     }
     s += "</g>\n";
 
-    // Observed points, then coordinate points, then stations on top.
+    // Observed points, then coordinate points, then stations on top; then
+    // the names, one label for the marks of a kind that fall on one spot.
+    struct Label {
+        MarkKind Kind;
+        double X, Y;
+        std::vector<std::string> Names;
+    };
+    std::vector<Label> labels;
+    std::map<std::string, std::size_t> labelAt;
     for (MarkKind kind : {MarkKind::ObservedPoint, MarkKind::CoordinatePoint, MarkKind::Station}) {
         for (const PlanMark &m : view.Marks) {
             if (m.Kind != kind)
@@ -171,11 +181,26 @@ std::string PlanSvg(const PlanView &view)
             // A station on a coordinate point of its name is named once.
             if (kind == MarkKind::CoordinatePoint && StationStandsOn(view, m))
                 continue;
-            const char *colour = kind == MarkKind::Station ? StationColour : "#222222";
-            s += "<text x=\"" + Num(x + 8) + "\" y=\"" + Num(y - 6) + "\" font-size=\"" +
-                 (kind == MarkKind::Station ? "13" : "11") + "\" fill=\"" + colour + "\">" +
-                 XmlText(m.Name) + "</text>\n";
+            // Within a few pixels is one spot: the names would overprint.
+            std::string spot = std::to_string(static_cast<int>(kind)) + " " +
+                               std::to_string(std::lround(x / 4)) + " " +
+                               std::to_string(std::lround(y / 4));
+            auto [it, fresh] = labelAt.emplace(spot, labels.size());
+            if (fresh)
+                labels.push_back(Label{kind, x, y, {}});
+            std::vector<std::string> &names = labels[it->second].Names;
+            if (std::find(names.begin(), names.end(), m.Name) == names.end())
+                names.push_back(m.Name);
         }
+    }
+    for (const Label &label : labels) {
+        std::string text;
+        for (const std::string &name : label.Names)
+            text += (text.empty() ? "" : ", ") + name;
+        bool station = label.Kind == MarkKind::Station;
+        s += "<text x=\"" + Num(label.X + 8) + "\" y=\"" + Num(label.Y - 6) + "\" font-size=\"" +
+             (station ? "13" : "11") + "\" fill=\"" + (station ? StationColour : "#222222") +
+             "\">" + XmlText(text) + "</text>\n";
     }
 
     // North arrow, top right.
