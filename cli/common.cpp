@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cli/options.h"
+
 namespace fs = std::filesystem;
 
 namespace rawbridge::cli {
@@ -12,6 +14,8 @@ namespace rawbridge::cli {
 namespace {
 
 std::string LastErrorBoxText;
+bool ProgressActive = false;
+std::size_t ProgressWidth = 0;
 
 void RAWBRIDGE_CALL CaptureErrorBox(const char *text, void *)
 {
@@ -27,7 +31,47 @@ int RAWBRIDGE_CALL CancelSaveDialog(const RawbridgeSaveRequest *, char *, unsign
 
 void Fail(const std::string &file, const std::string &reason)
 {
+    ClearProgressLine();
     std::fprintf(stderr, "rawbridge: %s: %s\n", file.c_str(), reason.c_str());
+    std::fflush(stderr);
+}
+
+std::string ShownInput(const std::string &name)
+{
+    return IsStdStream(name) ? "standard input" : name;
+}
+
+std::string ShownOutput(const std::string &name)
+{
+    return IsStdStream(name) ? "standard output" : name;
+}
+
+void SetProgressLine(bool active)
+{
+    ProgressActive = active;
+}
+
+void ShowProgress(const std::string &text)
+{
+    if (!ProgressActive)
+        return;
+    // Blanks over what is left of a longer line: no terminal codes needed.
+    std::string line = text;
+    if (line.size() < ProgressWidth)
+        line.append(ProgressWidth - line.size(), ' ');
+    std::fprintf(stderr, "\r%s", line.c_str());
+    std::fflush(stderr);
+    ProgressWidth = text.size();
+}
+
+void ClearProgressLine()
+{
+    if (!ProgressActive)
+        return;
+    // A child process does not know how long the parent's line is.
+    std::size_t width = ProgressWidth ? ProgressWidth : 79;
+    std::fprintf(stderr, "\r%s\r", std::string(width, ' ').c_str());
+    ProgressWidth = 0;
 }
 
 bool CheckInput(const std::string &input)
@@ -63,6 +107,16 @@ bool CheckOutputFolder(const std::string &output)
         return false;
     }
     return true;
+}
+
+std::string LibraryReason(const std::string &fallback)
+{
+    const char *reason = RawbridgeLastError();
+    if (reason && *reason)
+        return reason;
+    if (!LastErrorBoxText.empty())
+        return "cannot write the output file (" + LastErrorBoxText + ")";
+    return fallback;
 }
 
 void InstallDialogs(RawbridgePointNameDialogFn pointNameDialog, void *context)

@@ -1,5 +1,6 @@
 // What the subcommands of rawbridge share: the one-line messages, the checks
-// made before converting and the dialog handlers of the command.
+// made before converting, the reason of a failed library call and the
+// dialog handlers of the command.
 #pragma once
 
 #include <string>
@@ -8,11 +9,25 @@
 
 namespace rawbridge::cli {
 
-// "rawbridge: FILE: REASON" on standard error.
+// "rawbridge: FILE: REASON" on standard error; "-" is shown as standard
+// input or output by the caller (ShownName).
 void Fail(const std::string &file, const std::string &reason);
+std::string ShownInput(const std::string &name);
+std::string ShownOutput(const std::string &name);
+
+// A progress line stays on the terminal without a line end; messages clear
+// it first. Also set in child processes, which share the terminal.
+void SetProgressLine(bool active);
+void ShowProgress(const std::string &text);
+void ClearProgressLine();
+
 // Checks what can be told before converting; false after saying why.
 bool CheckInput(const std::string &input);
 bool CheckOutputFolder(const std::string &output);
+
+// Why the library call just made failed: RawbridgeLastError's text, else
+// the text of the error box it showed, else the fallback.
+std::string LibraryReason(const std::string &fallback);
 
 // The command's dialogs: error boxes are kept to name the reason of a
 // failure, save dialogs are cancelled (the command always names its

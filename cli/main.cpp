@@ -1,6 +1,5 @@
 // rawbridge: the command-line host of the conversion library.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,53 +11,48 @@
 #define RAWBRIDGE_VERSION "0.0.0"
 #endif
 
-namespace fs = std::filesystem;
-
-using namespace rawbridge::cli;
-
 namespace {
 
+// Kept in step with doc/rawbridge.1 and the README (a test compares them).
 const char *const Usage =
     "usage:\n"
-    "  rawbridge dc           INPUT... [-o OUTPUT | -d DIR]\n"
-    "  rawbridge kel          INPUT... [-o OUTPUT | -d DIR]\n"
-    "  rawbridge fieldledger  INPUT... [-o OUTPUT | -d DIR] [--product-version N]\n"
-    "  rawbridge upload       INPUT.dc [-o OUTPUT] [--keep-names | --renumber]\n"
+    "  rawbridge dc           INPUT... [-o OUTPUT | -d DIR] [-j N] [--force] [--quiet]\n"
+    "  rawbridge kel          INPUT... [-o OUTPUT | -d DIR] [-j N] [--force] [--quiet]\n"
+    "  rawbridge fieldledger  INPUT... [-o OUTPUT | -d DIR] [-j N] [--force] [--quiet]\n"
+    "                         [--product-version N]\n"
+    "  rawbridge upload       INPUT.dc [-o OUTPUT] [--keep-names | --renumber] [--force]\n"
+    "  rawbridge info         INPUT.raw [--json]\n"
+    "  rawbridge plot         INPUT.raw [-o OUTPUT.svg] [--force]\n"
     "  rawbridge --help | --version\n"
     "\n"
-    "Converts Nikon raw data files to DC (.dc), KEL (.kel) or FieldLedger XML (.xml)\n"
-    "files, and DC files to Nikon point upload files (.txt). Without -o the output\n"
-    "goes beside the input with the format's extension; -d puts it in DIR.\n"
+    "Commands:\n"
+    "  dc           Nikon raw files to DC files (.dc)\n"
+    "  kel          Nikon raw files to KEL files (.kel)\n"
+    "  fieldledger  Nikon raw files to FieldLedger XML job files (.xml)\n"
+    "  upload       a DC file to a Nikon point upload file (.txt)\n"
+    "  info         what a Nikon raw job holds: header, units, counts, times, notes\n"
+    "  plot         a plan view of a Nikon raw job as an SVG picture (.svg)\n"
+    "\n"
+    "Options:\n"
+    "  -o OUTPUT              the output file; - writes to standard output\n"
+    "  -d DIR                 put the outputs in DIR, made when missing\n"
+    "  -j N                   convert N files at once (default: one per core)\n"
+    "  --force                replace an existing output file\n"
+    "  --quiet                no summary line and no progress line\n"
+    "  --product-version N    FieldLedger product version (default 1130)\n"
+    "  --keep-names           upload: keep alphanumeric point names, do not ask\n"
+    "  --renumber             upload: renumber alphanumeric point names, do not ask\n"
+    "  --json                 info: print JSON\n"
+    "  -h, --help             show this text\n"
+    "  --version              show the version\n"
+    "\n"
+    "An INPUT may be a folder (its .raw files, sorted by name) or - (standard\n"
+    "input). Without -o the output goes beside the input with the command's\n"
+    "extension; -d puts it in DIR. An existing output is not replaced without\n"
+    "--force. A batch (several files or a folder) goes on past a failed file and\n"
+    "ends with one summary line on standard error.\n"
     "Exit status: 0 success, 1 a conversion failed, 2 wrong usage,\n"
     "3 upload found no usable point.\n";
-
-int ConvertNikon(const rawbridge::cli::Options &o, const std::string &input,
-                 const std::string &output)
-{
-    if (!CheckInput(input) || !CheckOutputFolder(output))
-        return 1;
-    // Not every readable input has a size (a pipe): those go to the library.
-    std::error_code sizeError;
-    if (fs::file_size(input, sizeError) == 0 && !sizeError) {
-        Fail(input, "is empty: nothing to convert");
-        return 1;
-    }
-    ClearLastErrorBox();
-    int result = 0;
-    if (o.Command == "dc")
-        result = NikonToDCFile(input.c_str(), output.c_str());
-    else if (o.Command == "kel")
-        result = NikonToKELFile(input.c_str(), output.c_str());
-    else
-        result = NikonToFieldLedgerFile(input.c_str(), output.c_str(), o.ProductVersion);
-    if (result == -1)
-        return 0;
-    if (!LastErrorBox().empty())
-        Fail(output, "cannot write the output file (" + LastErrorBox() + ")");
-    else
-        Fail(input, "conversion failed: the file could not be read or converted");
-    return 1;
-}
 
 } // namespace
 
@@ -79,14 +73,12 @@ int main(int argc, char **argv)
         std::printf("rawbridge %s\n", RAWBRIDGE_VERSION);
         return 0;
     }
-    InstallDialogs();
+    rawbridge::cli::InstallDialogs();
     if (o.Command == "upload")
         return rawbridge::cli::RunUpload(o);
-    int status = 0;
-    for (const std::string &input : o.Inputs) {
-        int s = ConvertNikon(o, input, rawbridge::cli::OutputNameFor(o, input));
-        if (s != 0)
-            status = s;
-    }
-    return status;
+    if (o.Command == "info")
+        return rawbridge::cli::RunInfo(o);
+    if (o.Command == "plot")
+        return rawbridge::cli::RunPlot(o);
+    return rawbridge::cli::RunConversions(o);
 }

@@ -8,7 +8,7 @@ namespace rawbridge::cli {
 
 namespace {
 
-bool ParseVersion(const std::string &text, int &value)
+bool ParseWholeNumber(const std::string &text, int &value)
 {
     if (text.empty() || text.size() > 9)
         return false;
@@ -19,6 +19,13 @@ bool ParseVersion(const std::string &text, int &value)
     return true;
 }
 
+bool IsNikonConversion(const std::string &command)
+{
+    return command == "dc" || command == "kel" || command == "fieldledger";
+}
+
+} // namespace
+
 const char *ExtensionFor(const std::string &command)
 {
     if (command == "dc")
@@ -27,10 +34,10 @@ const char *ExtensionFor(const std::string &command)
         return ".kel";
     if (command == "fieldledger")
         return ".xml";
+    if (command == "plot")
+        return ".svg";
     return ".txt";
 }
-
-} // namespace
 
 bool ParseOptions(const std::vector<std::string> &args, Options &o, std::string &error)
 {
@@ -47,12 +54,11 @@ bool ParseOptions(const std::vector<std::string> &args, Options &o, std::string 
         return true;
     }
     o.Command = args[0];
-    if (o.Command != "dc" && o.Command != "kel" && o.Command != "fieldledger" &&
-        o.Command != "upload") {
+    const bool conversion = IsNikonConversion(o.Command);
+    if (!conversion && o.Command != "upload" && o.Command != "info" && o.Command != "plot") {
         error = "unknown command '" + o.Command + "'";
         return false;
     }
-    bool versionGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &a = args[i];
         auto value = [&](std::string &into) {
@@ -70,21 +76,34 @@ bool ParseOptions(const std::vector<std::string> &args, Options &o, std::string 
         if (a == "--help" || a == "-h") {
             o.Help = true;
             return true;
-        } else if (a == "-o") {
+        } else if (a == "-o" && o.Command != "info") {
             if (!value(o.Output))
                 return false;
-        } else if (a == "-d" && o.Command != "upload") {
+        } else if (a == "-d" && conversion) {
             if (!value(o.OutputDir))
                 return false;
+        } else if (a == "-j" && conversion) {
+            std::string v;
+            if (!value(v))
+                return false;
+            if (!ParseWholeNumber(v, o.Jobs) || o.Jobs < 1) {
+                error = "-j takes a number of files to convert at once, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--force" && o.Command != "info") {
+            o.Force = true;
+        } else if (a == "--quiet" && conversion) {
+            o.Quiet = true;
+        } else if (a == "--json" && o.Command == "info") {
+            o.Json = true;
         } else if (a == "--product-version" && o.Command == "fieldledger") {
             std::string v;
             if (!value(v))
                 return false;
-            if (!ParseVersion(v, o.ProductVersion)) {
+            if (!ParseWholeNumber(v, o.ProductVersion)) {
                 error = "--product-version takes a whole number, not '" + v + "'";
                 return false;
             }
-            versionGiven = true;
         } else if (a == "--keep-names" && o.Command == "upload") {
             o.KeepNames = true;
         } else if (a == "--renumber" && o.Command == "upload") {
@@ -96,7 +115,6 @@ bool ParseOptions(const std::vector<std::string> &args, Options &o, std::string 
             o.Inputs.push_back(a);
         }
     }
-    (void)versionGiven;
     if (o.Inputs.empty()) {
         error = "no input file given";
         return false;
@@ -109,9 +127,19 @@ bool ParseOptions(const std::vector<std::string> &args, Options &o, std::string 
         error = "-o names one output file; use -d for several inputs";
         return false;
     }
-    if (o.Command == "upload" && o.Inputs.size() > 1) {
-        error = "upload converts one DC file at a time";
+    if (!conversion && o.Inputs.size() > 1) {
+        error = o.Command + " takes one input file";
         return false;
+    }
+    for (const std::string &input : o.Inputs) {
+        if (IsStdStream(input) && o.Inputs.size() > 1) {
+            error = "standard input (-) can only be the one input";
+            return false;
+        }
+        if (IsStdStream(input) && !o.OutputDir.empty()) {
+            error = "standard input (-) has no name to put in a folder; use -o";
+            return false;
+        }
     }
     if (o.KeepNames && o.Renumber) {
         error = "--keep-names and --renumber cannot be used together";
@@ -124,6 +152,8 @@ std::string OutputNameFor(const Options &o, const std::string &input)
 {
     if (!o.Output.empty())
         return o.Output;
+    if (IsStdStream(input))
+        return "-";
     fs::path name = fs::path(input).filename();
     name.replace_extension(ExtensionFor(o.Command));
     if (!o.OutputDir.empty())

@@ -4,13 +4,9 @@
 
 #include "cli/common.h"
 #include "cli/options.h"
+#include "cli/staging.h"
+#include "cli/system.h"
 #include "rawbridge.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace rawbridge::cli {
 
@@ -23,15 +19,6 @@ struct Question {
     int FixedAnswer = AnswerKeepNames; // for --keep-names and --renumber
     bool Cancelled = false;
 };
-
-bool StdinIsTerminal()
-{
-#ifdef _WIN32
-    return _isatty(_fileno(stdin)) != 0;
-#else
-    return isatty(0) != 0;
-#endif
-}
 
 int RAWBRIDGE_CALL AnswerFromFlag(void *context)
 {
@@ -86,33 +73,38 @@ int RunUpload(const Options &o)
 {
     const std::string &input = o.Inputs.front();
     std::string output = OutputNameFor(o, input);
-    if (!CheckInput(input) || !CheckOutputFolder(output))
+    Staging staging;
+    if (!staging.Prepare(input, output, o.Force, ExtensionFor(o.Command)))
         return 1;
 
     Question question;
     if (o.KeepNames || o.Renumber) {
         question.FixedAnswer = o.Renumber ? AnswerRenumber : AnswerKeepNames;
         InstallDialogs(&AnswerFromFlag, &question);
-    } else if (StdinIsTerminal()) {
+    } else if (!IsStdStream(input) && IsTerminal(stdin)) {
         InstallDialogs(&AskInTerminal, &question);
     } else {
         InstallDialogs(&AnswerFromFlag, &question); // no one to ask: keep the names
     }
-    short result = DCFileToNikon(input.c_str(), output.c_str());
+    ClearLastErrorBox();
+    short result = DCFileToNikon(staging.LibraryInput().c_str(), staging.LibraryOutput().c_str());
+    std::string reason = LibraryReason("");
     InstallDialogs();
 
     if (result == 1)
-        return 0;
+        return staging.Deliver() ? 0 : 1;
     if (result == 2) {
-        Fail(input, "no usable point record (a point needs a numeric northing and easting); "
-                    "nothing written");
+        Fail(ShownInput(input), "no usable point record (a point needs a numeric northing and "
+                                "easting); nothing written");
         return 3;
     }
     if (question.Cancelled)
-        Fail(input, "cancelled at the point name question; nothing written");
+        Fail(ShownInput(input), "cancelled at the point name question; nothing written");
     else
-        Fail(input, "conversion failed: the file could not be read, or " + output +
-                        " could not be written");
+        Fail(ShownInput(input), reason.empty()
+                                    ? "conversion failed: the file could not be read, or " +
+                                          ShownOutput(output) + " could not be written"
+                                    : reason);
     return 1;
 }
 

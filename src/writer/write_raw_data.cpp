@@ -109,8 +109,11 @@ TWriteRawData::TWriteRawData(unsigned char format, double, double, LineSink &lin
     : FOutputFileName(outputFileName)
 {
     FState.Format = format;
-    FEmitter = MakeEmitter(FState, lines);
+    FOwnedEmitter = MakeEmitter(FState, lines);
+    FEmitter = FOwnedEmitter.get();
 }
+
+TWriteRawData::TWriteRawData(RecordEmitter &emitter) : FEmitter(&emitter) {}
 
 TWriteRawData::~TWriteRawData() = default;
 

@@ -21,6 +21,11 @@ public:
     // to the exported function (the FieldLedger document saves itself there).
     TWriteRawData(unsigned char format, double fileVersion, double productVersion, LineSink &lines,
                   const std::string &outputFileName);
+    // A writer that hands every record to the given emitter, for tools that
+    // look at a job rather than write one (the job summary, the plan view).
+    // Its format code is none of the three, so nothing format-specific runs;
+    // the emitter must outlive the writer.
+    explicit TWriteRawData(RecordEmitter &emitter);
     ~TWriteRawData();
     TWriteRawData(const TWriteRawData &) = delete;
     TWriteRawData &operator=(const TWriteRawData &) = delete;
@@ -86,7 +91,8 @@ private:
     std::string FOutputFileName;
     WriterState FState;
     std::vector<ResectionResidual> FResidualLines;
-    std::unique_ptr<RecordEmitter> FEmitter; // null for an unknown format
+    std::unique_ptr<RecordEmitter> FOwnedEmitter; // the format's own emitter
+    RecordEmitter *FEmitter = nullptr;            // null for an unknown format
 };
 
 // Feet or US survey feet to metres by the unit code; NullValue stays.

@@ -1,76 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/cli_fixture.h"
 #include "rawbridge.h"
-#include "support/environment.h"
 #include "support/test_support.h"
 
 using rawbridge::test::ReadFile;
-using rawbridge::test::RegistryFiles;
 using rawbridge::test::TempDir;
 using rawbridge::test::WriteFile;
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Outcome {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-std::string Quoted(const std::string &arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-const char *const RawJob = "CO,Nikon RAW data format V2.00\r\n"
-                           "CO,BRIDGE <JOB> Created 12-Mar-2003 14:38:20\r\n"
-                           "ST,1,,2,,1.550,45.0000,0.0000\r\n"
-                           "SS,101,1.500,25.340,123.4530,91.1230,14:41:10,EDGE\r\n";
-
-class Cli : public ::testing::Test {
-protected:
-    Outcome Rawbridge(const std::vector<std::string> &args)
-    {
-        std::string command = Quoted(RAWBRIDGE_CLI_PATH);
-        for (const std::string &a : args)
-            command += " " + Quoted(a);
-        command +=
-            " >" + Quoted(Dir.File("stdout")) + " 2>" + Quoted(Dir.File("stderr")) + " </dev/null";
-        int status = std::system(command.c_str());
-        Outcome r;
-        r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.Out = ReadFile(Dir.File("stdout"));
-        r.Err = ReadFile(Dir.File("stderr"));
-        fs::remove(Dir.File("stdout"));
-        fs::remove(Dir.File("stderr"));
-        return r;
-    }
-    std::string Input(const std::string &name, const std::string &bytes = RawJob)
-    {
-        WriteFile(Dir.File(name), bytes);
-        return Dir.File(name);
-    }
-    static int LineCount(const std::string &text)
-    {
-        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    }
-
-    RegistryFiles Registry;
-    TempDir Dir;
-};
-
-} // namespace
+using rawbridge::test::Cli;
+using rawbridge::test::Outcome;
 
 TEST_F(Cli, HelpAndVersion)
 {
@@ -132,7 +82,7 @@ TEST_F(Cli, ConvertsBesideTheInputOrIntoTheGivenPlace)
     Outcome r =
         Rawbridge({"fieldledger", a, b, "-d", Dir.File("out"), "--product-version", "1129"});
     EXPECT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, "2 converted, 0 failed\n");
     EXPECT_TRUE(fs::is_regular_file(Dir.File("out/a.xml")));
     EXPECT_TRUE(fs::is_regular_file(Dir.File("out/b.2024.xml")));
 }
@@ -153,9 +103,14 @@ TEST_F(Cli, EachFailureIsOneLineNamingTheFile)
     EXPECT_EQ(LineCount(r.Err), 1) << r.Err;
     EXPECT_NE(r.Err.find("folder " + noFolder + " does not exist"), std::string::npos) << r.Err;
 
-    r = Rawbridge({"kel", a, "-d", noFolder});
+    // -d makes its folder; a file in the way is named.
+    std::string file = Input("a file.raw");
+    r = Rawbridge({"kel", a, "-d", file});
     EXPECT_EQ(r.Status, 1);
-    EXPECT_NE(r.Err.find(noFolder), std::string::npos) << r.Err;
+    EXPECT_EQ(LineCount(r.Err), 1) << r.Err;
+    EXPECT_NE(r.Err.find("rawbridge: " + file + ": the output folder cannot be made"),
+              std::string::npos)
+        << r.Err;
 
     r = Rawbridge({"dc", empty});
     EXPECT_EQ(r.Status, 1);
@@ -163,10 +118,11 @@ TEST_F(Cli, EachFailureIsOneLineNamingTheFile)
     EXPECT_NE(r.Err.find(empty), std::string::npos) << r.Err;
     EXPECT_FALSE(fs::exists(Dir.File("empty.dc")));
 
-    // The good input is still converted; the status tells that one failed.
+    // The good input is still converted; the status and the summary tell
+    // that one failed.
     r = Rawbridge({"dc", missing, a});
     EXPECT_EQ(r.Status, 1);
-    EXPECT_EQ(LineCount(r.Err), 1) << r.Err;
+    EXPECT_EQ(r.Err, "rawbridge: " + missing + ": no such file\n1 converted, 1 failed\n");
     EXPECT_TRUE(fs::is_regular_file(Dir.File("a.dc")));
 }
 
@@ -189,7 +145,7 @@ TEST_F(Cli, WritesTheBytesOfTheExports)
         args.insert(args.end(), {"-d", out.Path().string()});
         Outcome r = Rawbridge(args);
         ASSERT_EQ(r.Status, 0) << r.Err;
-        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(r.Err, "2 converted, 0 failed\n");
         for (const std::string &input : inputs) {
             std::string stem = fs::path(input).stem().string();
             std::string exported = Dir.File(stem + format.extension);
@@ -199,4 +155,186 @@ TEST_F(Cli, WritesTheBytesOfTheExports)
             EXPECT_EQ(written, ReadFile(exported)) << input;
         }
     }
+}
+
+// A folder stands for its .raw files, any case of the extension, in name
+// order; -d is made with its parents; the batch goes on past a failed file.
+TEST_F(Cli, ConvertsAFolderPastAFailedFile)
+{
+    fs::create_directories(Dir.Path() / "jobs" / "sub.raw");
+    Input("jobs/b.raw");
+    Input("jobs/A.RAW");
+    Input("jobs/c.Raw", "");
+    Input("jobs/notes.txt");
+    Input("jobs/sub.raw/d.raw");
+    std::string out = Dir.File("out/day 1");
+    Outcome r = Rawbridge({"dc", Dir.File("jobs"), "-d", out, "-j", "2"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "rawbridge: " + Dir.File("jobs/c.Raw") + ": is empty: nothing to convert\n" +
+                         "2 converted, 1 failed\n");
+    std::vector<std::string> written;
+    for (const auto &e : fs::directory_iterator(out))
+        written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"A.dc", "b.dc"}));
+
+    r = Rawbridge({"dc", Dir.File("jobs"), "-o", "-"});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(LineCount(r.Err), 1) << r.Err;
+    EXPECT_EQ(r.Out, "");
+
+    fs::create_directory(Dir.Path() / "empty");
+    r = Rawbridge({"kel", Dir.File("empty"), "--quiet"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "rawbridge: " + Dir.File("empty") + ": no .raw file in this folder\n");
+}
+
+// Files converted at once give the bytes of files converted one at a time.
+TEST_F(Cli, ConvertsAtOnceAsOneAtATime)
+{
+    std::vector<std::string> inputs;
+    for (const auto &e : fs::directory_iterator(rawbridge::test::TestDataPath("nikon/data")))
+        if (e.path().extension() == ".raw")
+            inputs.push_back(e.path().string());
+    for (const std::string &f : rawbridge::test::CorpusNikonFiles())
+        inputs.push_back(f);
+    ASSERT_GT(inputs.size(), 10u);
+    for (const char *command : {"dc", "kel"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> serial = {command}, parallel = {command};
+        serial.insert(serial.end(), inputs.begin(), inputs.end());
+        parallel.insert(parallel.end(), inputs.begin(), inputs.end());
+        serial.insert(serial.end(), {"-d", Dir.File("serial"), "-j", "1", "--quiet"});
+        parallel.insert(parallel.end(), {"-d", Dir.File("parallel"), "-j", "8"});
+        Outcome one = Rawbridge(serial), many = Rawbridge(parallel);
+        EXPECT_EQ(one.Status, 0) << one.Err;
+        EXPECT_EQ(one.Err, "");
+        EXPECT_EQ(many.Status, 0) << many.Err;
+        EXPECT_EQ(many.Err, std::to_string(inputs.size()) + " converted, 0 failed\n");
+        std::size_t compared = 0;
+        for (const auto &e : fs::directory_iterator(Dir.File("serial"))) {
+            std::string name = e.path().filename().string();
+            EXPECT_EQ(ReadFile(e.path().string()), ReadFile(Dir.File("parallel/" + name))) << name;
+            ++compared;
+        }
+        EXPECT_EQ(compared, inputs.size());
+        fs::remove_all(Dir.File("serial"));
+        fs::remove_all(Dir.File("parallel"));
+    }
+}
+
+TEST_F(Cli, ReplacesAnExistingOutputOnlyWithForce)
+{
+    std::string a = Input("a.raw"), b = Input("b.raw");
+    WriteFile(Dir.File("a.dc"), "keep me");
+    Outcome r = Rawbridge({"dc", a, b});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "rawbridge: " + Dir.File("a.dc") +
+                         ": already exists; not replaced (--force replaces it)\n"
+                         "1 converted, 1 failed\n");
+    EXPECT_EQ(ReadFile(Dir.File("a.dc")), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(Dir.File("b.dc")));
+
+    r = Rawbridge({"dc", a, b, "--force", "--quiet"});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(ReadFile(Dir.File("a.dc")).rfind("00NMTH", 0), 0u);
+
+    // Two inputs with one output name: the second is refused, not raced.
+    fs::create_directory(Dir.Path() / "other");
+    std::string otherA = Input("other/a.raw");
+    r = Rawbridge({"kel", a, otherA, "-d", Dir.File("out")});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("rawbridge: " + otherA + ": would write " + Dir.File("out/a.kel") +
+                         ", as " + a + " does; not converted\n"),
+              std::string::npos)
+        << r.Err;
+    EXPECT_NE(r.Err.find("1 converted, 1 failed\n"), std::string::npos) << r.Err;
+}
+
+// Standard input and output go through private temporary files: the bytes
+// are those of the export, and nothing else reaches standard output.
+TEST_F(Cli, ReadsStandardInputAndWritesStandardOutput)
+{
+    using rawbridge::test::TestDataPath;
+    std::string job = TestDataPath("nikon/data/kel/metric_degrees.raw");
+    std::string exported = Dir.File("exported.kel");
+    ASSERT_EQ(NikonToKELFile(job.c_str(), exported.c_str()), -1);
+
+    Outcome r = Rawbridge({"kel", "-", "-o", "-"}, job);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, ReadFile(exported));
+
+    r = Rawbridge({"kel", "-"}, job); // no -o: standard output
+    EXPECT_EQ(r.Out, ReadFile(exported));
+
+    r = Rawbridge({"kel", job, "-o", "-"});
+    EXPECT_EQ(r.Out, ReadFile(exported));
+
+    r = Rawbridge({"kel", "-", "-o", Dir.File("from stdin.kel")}, job);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(ReadFile(Dir.File("from stdin.kel")), ReadFile(exported));
+
+    r = Rawbridge({"dc", "-"}, Input("empty.raw", ""));
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "rawbridge: standard input: is empty: nothing to convert\n");
+
+    for (const auto &args : std::vector<std::vector<std::string>>{
+             {"dc", "-", "-d", Dir.File("out")}, {"dc", "-", job}, {"info", "-", job}}) {
+        r = Rawbridge(args, job);
+        EXPECT_EQ(r.Status, 2) << args[2];
+        EXPECT_EQ(LineCount(r.Err), 1) << r.Err;
+    }
+}
+
+// A FIFO is written into, never replaced, and needs no --force.
+TEST_F(Cli, WritesIntoAFifo)
+{
+    std::string job = rawbridge::test::TestDataPath("nikon/data/kel/feet.raw");
+    std::string exported = Dir.File("exported.dc");
+    ASSERT_EQ(NikonToDCFile(job.c_str(), exported.c_str()), -1);
+    std::string fifo = Dir.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFile(fifo); });
+    Outcome r = Rawbridge({"dc", job, "-o", fifo});
+    reader.join();
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(received, ReadFile(exported));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// FieldLedger output is written through the same path (its content comes
+// with the FieldLedger writer).
+TEST_F(Cli, FieldLedgerBatchWritesItsFiles)
+{
+    std::string a = Input("a.raw"), b = Input("b.raw");
+    Outcome r = Rawbridge({"fieldledger", a, b, "-d", Dir.File("xml"), "-j", "2"});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(fs::is_regular_file(Dir.File("xml/a.xml")));
+    EXPECT_TRUE(fs::is_regular_file(Dir.File("xml/b.xml")));
+}
+
+// On a terminal a batch of more than four files shows how far it has come;
+// each message starts on a line of its own, and the summary ends it.
+TEST_F(Cli, ShowsProgressOnATerminal)
+{
+    std::vector<std::string> args = {"dc", "-d", Dir.File("out"), "-j", "2"};
+    for (const char *name : {"a", "b", "c", "d", "e"})
+        args.push_back(Input(std::string(name) + ".raw"));
+    std::string missing = Dir.File("missing.raw");
+    args.push_back(missing);
+    Outcome r = rawbridge::test::RunOnTerminal(args, "");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Out.find("\r[6/6] 1 failed, last: "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("\rrawbridge: " + missing + ": no such file\r\n"), std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("\r5 converted, 1 failed\r\n"), std::string::npos) << r.Out;
+
+    args.push_back("--quiet");
+    args.push_back("--force");
+    r = rawbridge::test::RunOnTerminal(args, "");
+    EXPECT_EQ(r.Out, "rawbridge: " + missing + ": no such file\r\n");
 }

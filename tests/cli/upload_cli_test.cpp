@@ -11,10 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cli/cli_fixture.h"
 #include "support/test_support.h"
 
 using rawbridge::test::CrLf;
+using rawbridge::test::Outcome;
 using rawbridge::test::ReadFile;
+using rawbridge::test::RunOnTerminal;
 using rawbridge::test::TempDir;
 using rawbridge::test::WriteFile;
 
@@ -27,13 +30,7 @@ struct CliRun {
     std::string Output; // standard output and standard error together
 };
 
-std::string Quoted(const std::string &s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using rawbridge::test::Quoted;
 
 // The command with standard input from /dev/null: no terminal to ask.
 CliRun RunCli(const std::vector<std::string> &args)
@@ -51,63 +48,6 @@ CliRun RunCli(const std::vector<std::string> &args)
     while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
         run.Output.append(buf.data(), n);
     int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// The command on a pseudo-terminal, with `typed` already waiting as input.
-CliRun RunOnTerminal(const std::vector<std::string> &args, const std::string &typed)
-{
-    CliRun run;
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-        return run;
-    std::string slaveName = ptsname(master);
-    // Held open across the fork, so the terminal has a slave end from the
-    // start and reading the master ends only when the command is done.
-    int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-    if (slave < 0) {
-        close(master);
-        return run;
-    }
-    std::vector<std::string> argv = {RAWBRIDGE_CLI_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char *> cargv;
-    for (std::string &a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(slave);
-        close(master);
-        return run;
-    }
-    if (pid == 0) {
-        setsid();
-        int terminal = open(slaveName.c_str(), O_RDWR); // becomes the controlling terminal
-        if (terminal < 0)
-            _exit(126);
-        dup2(terminal, 0);
-        dup2(terminal, 1);
-        dup2(terminal, 2);
-        if (terminal > 2)
-            close(terminal);
-        close(slave);
-        close(master);
-        execv(cargv[0], cargv.data());
-        _exit(127);
-    }
-    close(slave);
-    if (!typed.empty() && write(master, typed.data(), typed.size()) < 0)
-        ADD_FAILURE() << "cannot type on the terminal";
-    char buf[4096];
-    ssize_t n;
-    // Reading ends with an error once the command has closed the terminal.
-    while ((n = read(master, buf, sizeof buf)) > 0)
-        run.Output.append(buf, static_cast<std::size_t>(n));
-    close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -163,32 +103,31 @@ TEST_F(UploadCli, WithoutFlagOrTerminalKeepsTheNamesBesideTheInput)
 
 TEST_F(UploadCli, AsksOnATerminal)
 {
-    CliRun enter = RunOnTerminal({"upload", Input, "-o", Output}, "\n");
-    EXPECT_EQ(enter.Status, 0) << enter.Output;
-    EXPECT_NE(enter.Output.find("Point Name Handling"), std::string::npos) << enter.Output;
-    EXPECT_NE(
-        enter.Output.find("One or more of the points being uploaded have alphanumeric names."),
-        std::string::npos);
-    EXPECT_NE(enter.Output.find("Some instruments (e.g. DTM-350/332/352/520/522 and NPL-352/332) "
-                                "support alphanumeric point names. "),
+    Outcome enter = RunOnTerminal({"upload", Input, "-o", Output}, "\n");
+    EXPECT_EQ(enter.Status, 0) << enter.Out;
+    EXPECT_NE(enter.Out.find("Point Name Handling"), std::string::npos) << enter.Out;
+    EXPECT_NE(enter.Out.find("One or more of the points being uploaded have alphanumeric names."),
               std::string::npos);
-    EXPECT_NE(enter.Output.find("Use the existing alphanumeric point names"), std::string::npos);
-    EXPECT_NE(enter.Output.find("Renumber any alphanumeric point names"), std::string::npos);
+    EXPECT_NE(enter.Out.find("Some instruments (e.g. DTM-350/332/352/520/522 and NPL-352/332) "
+                             "support alphanumeric point names. "),
+              std::string::npos);
+    EXPECT_NE(enter.Out.find("Use the existing alphanumeric point names"), std::string::npos);
+    EXPECT_NE(enter.Out.find("Renumber any alphanumeric point names"), std::string::npos);
     EXPECT_EQ(ReadFile(Output), Kept);
 
-    CliRun renumber = RunOnTerminal({"upload", Input, "-o", Output}, "2\n");
-    EXPECT_EQ(renumber.Status, 0) << renumber.Output;
+    Outcome renumber = RunOnTerminal({"upload", Input, "-o", Output, "--force"}, "2\n");
+    EXPECT_EQ(renumber.Status, 0) << renumber.Out;
     EXPECT_EQ(ReadFile(Output), Renumbered);
 
-    CliRun wrongThenKeep = RunOnTerminal({"upload", Input, "-o", Output}, "9\n1\n");
-    EXPECT_EQ(wrongThenKeep.Status, 0) << wrongThenKeep.Output;
+    Outcome wrongThenKeep = RunOnTerminal({"upload", Input, "-o", Output, "--force"}, "9\n1\n");
+    EXPECT_EQ(wrongThenKeep.Status, 0) << wrongThenKeep.Out;
     EXPECT_EQ(ReadFile(Output), Kept);
 
     fs::remove(Output);
-    CliRun cancel = RunOnTerminal({"upload", Input, "-o", Output}, "c\n");
-    EXPECT_EQ(cancel.Status, 1) << cancel.Output;
-    EXPECT_NE(cancel.Output.find("rawbridge: " + Input + ": cancelled"), std::string::npos)
-        << cancel.Output;
+    Outcome cancel = RunOnTerminal({"upload", Input, "-o", Output}, "c\n");
+    EXPECT_EQ(cancel.Status, 1) << cancel.Out;
+    EXPECT_NE(cancel.Out.find("rawbridge: " + Input + ": cancelled"), std::string::npos)
+        << cancel.Out;
     EXPECT_FALSE(fs::exists(Output));
 }
 
@@ -215,6 +154,27 @@ TEST_F(UploadCli, NamesTheFileThatIsMissing)
               std::string::npos)
         << folder.Output;
     EXPECT_NE(folder.Output.find("does not exist"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UploadCli, KeepsAnExistingOutputWithoutForceAndWritesStandardOutput)
+{
+    WriteFile(Output, "keep me");
+    CliRun run = RunCli({"upload", Input, "-o", Output, "--keep-names"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Output,
+              "rawbridge: " + Output + ": already exists; not replaced (--force replaces it)\n");
+    EXPECT_EQ(ReadFile(Output), "keep me");
+    run = RunCli({"upload", Input, "-o", Output, "--keep-names", "--force"});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(ReadFile(Output), Kept);
+
+    run = RunCli({"upload", Input, "-o", "-", "--renumber"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Output, Renumbered);
 }
 
 } // namespace
