@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fieldledger/observation_index.h"
 #include "util/number.h"
 
 namespace rawbridge {
@@ -91,6 +92,57 @@ public:
     void Finish();
     bool Finished() const { return FFinished; }
 
+    // Setup records (setup_records.cpp): each remembers its number for the
+    // records that name it.
+    void AddInstrumentRecord(std::string_view instrumentType, double refractiveIndex,
+                             double carrierValue);
+    void AddAtmosphereRecord(double temperature, double pressure, double ppm);
+    // With an instrument and an atmosphere record of its own when none was
+    // written yet. scaleType 0 fixed, 1 free; stationType 0 to 3.
+    void AddStationRecord(std::string_view stationName, int scaleType, double theodoliteHeight,
+                          double scaleFactor, int stationType);
+    // Prism values in metres.
+    void AddTargetRecord(double prismConstant, double prismOffset, double targetHeight);
+    void AddBackBearingRecord(std::string_view station, std::string_view backSight,
+                              double face1HorizontalCircle, double face2HorizontalCircle,
+                              double orientationCorrection,
+                              double orientationCorrectionStandardError);
+
+    // Point, residual and note records (point_records.cpp).
+    // The design data of the next observation.
+    void SetStakeout(std::string_view designName, double deltaNorth, double deltaEast,
+                     double deltaElevation);
+    void AddObservation(std::string_view pointName, std::string_view code, char face,
+                        double horizontalCircle, double verticalCircle, double edmDistance,
+                        std::string_view timeStamp);
+    // The raw values are those of the separate offset measurement; offsets
+    // are signed, right, out and up positive.
+    void AddOffsetObservation(std::string_view pointName, std::string_view code, char face,
+                              double horizontalCircle, double verticalCircle, double edmDistance,
+                              double rawHorizontalCircle, double rawVerticalCircle,
+                              double rawEDMDistance, double rightOffset, double outOffset,
+                              double upOffset, std::string_view timeStamp);
+    // methodKind 0 keyed-in coordinates, 1 resection.
+    void AddPointCoordinates(std::string_view pointName, std::string_view code, int methodKind,
+                             double north, double east, double elevation);
+    void AddResectedPoint(std::string_view pointName, std::string_view code, int methodKind,
+                          double north, double east, double elevation, double northStandardError,
+                          double eastStandardError, double elevationStandardError);
+    void AddNoteRecord(std::string_view text);
+    void BeginStationResiduals();
+    void AddResidualsRecord(std::string_view pointName, double deltaNorth, double deltaEast,
+                            double deltaElevation, double horizontalCircle, double verticalCircle,
+                            double slopeDistance);
+    void EndStationResiduals();
+    // The ID of the observation of the current setup that the residual being
+    // written belongs to; empty when there is none.
+    std::string FindObservationID(std::string_view pointName) const;
+    // Whether the point record starting at line `entry` of the current setup
+    // (lines counted from the XML declaration, 0 based) is an observation.
+    bool HasCircle(std::size_t entry) const;
+    // The Name element line an observation of this point has.
+    static std::string ObservationNameLine(std::string_view pointName);
+
     int Depth() const { return FDepth; }
     double FileVersion() const { return FFileVersion; }
     double ProductVersion() const { return FProductVersion; }
@@ -136,6 +188,16 @@ private:
     void AddVerticalAdjustmentRecord();
     void AddTypeOnlyRecord(std::string_view recordTag, std::string_view copyTag,
                            std::string_view type);
+    // Point records.
+    void AddCircle(int level, std::string_view tag, double horizontalCircle, double verticalCircle,
+                   double edmDistance, char face);
+    void AddStakeout();
+    // An observation's record up to its last common element, and its end.
+    void OpenObservation(std::string_view pointName, std::string_view code, char face,
+                         double horizontalCircle, double verticalCircle, double edmDistance,
+                         std::string_view timeStamp);
+    void CloseObservation();
+    bool AttachObservationIndex();
 
     LineSink &FLines;
     LineObserver FLineObserver;
@@ -158,6 +220,10 @@ private:
     double FProductVersion = 0.0;
     std::string FProduct;
     bool FFinished = false;
+    // Watches every line from the declaration on: declared after
+    // FLineObserver, which it takes.
+    fieldledger::ObservationIndex FObservationIndex;
+    bool FObservationIndexAttached = AttachObservationIndex();
 };
 
 // The host of the schema addresses: $RAWBRIDGE_SCHEMA_HOST, or the format's

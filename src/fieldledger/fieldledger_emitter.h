@@ -29,9 +29,30 @@ public:
     void SetFieldLedgerTimeStamp(std::string_view text) override;
     void FinishOutput() override;
 
-    // The survey records (instrument, atmosphere, station, target, back
-    // bearing, observations, points, residuals, notes) go here, each defined
-    // in a file of its own.
+    // The survey records (survey_records.cpp): values arrive in the job's
+    // units and are written in degrees and metres.
+    void InstrumentRecord(std::string_view name, std::string_view serial,
+                          std::string_view softwareVersion, double auxDistance, double prismOffset,
+                          double prismConstant, double refractiveIndex,
+                          double carrierWavelength) override;
+    void TargetRecord(double height) override;
+    void StationRecord(std::string_view stationName, std::string_view code,
+                       std::string_view derivation, double instrumentHeight, double east,
+                       double north, double elevation) override;
+    void Note(std::string_view text) override;
+    void Observation(const ObservationValues &obs) override;
+    void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &stakeout) override;
+    void OffsetObservation(const ObservationValues &obs, const OffsetValues &offset) override;
+    void PointRecord(const PointValues &point) override;
+    void PointRecordWithErrors(const PointValues &point, double eastStdError, double northStdError,
+                               double elevationStdError) override;
+    void BacksightRecord(std::string_view stationName, std::string_view backsightName,
+                         std::string_view derivation, double horizontalCircle,
+                         double azimuth) override;
+    void AtmosphereRecord(double pressure, double temperature) override;
+    void BeginStationResiduals() override;
+    void Residual(const ResectionResidual &residual) override;
+    void EndStationResiduals() override;
 
 protected:
     const WriterState &FState;
