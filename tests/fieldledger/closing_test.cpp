@@ -21,6 +21,7 @@ std::vector<std::string> DisplaySettingsOf(double productVersion, int distance, 
     m.doc.SetDisplaySettings(distance, angle, temperature, pressure, northEast);
     m.doc.AddHeader("J", false, false, 0.5, 1, Stamp);
     m.doc.Finish();
+    EXPECT_TRUE(WellFormedXml(m.Text()));
     std::vector<std::string> block =
         m.Block("        <DisplaySettings>", "        </DisplaySettings>");
     // The lines inside, without their indentation.
@@ -149,6 +150,7 @@ std::vector<std::string> TimeZoneBlockUnder(const std::string &tz)
     m.doc.AddHeader("J", false, false, 0.5, 1, Stamp);
     m.doc.AddCoordinateSystem(1.0);
     m.doc.Finish();
+    EXPECT_TRUE(WellFormedXml(m.Text()));
     std::vector<std::string> block = m.Block("        <TimeZone>", "        </TimeZone>");
     // The block follows an empty line and ends the Environment.
     auto at = std::find(m.sink.Lines.begin(), m.sink.Lines.end(), "        <TimeZone>");
