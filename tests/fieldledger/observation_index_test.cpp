@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fieldledger/document.h"
+#include "fieldledger/fieldledger_golden.h"
 #include "util/number.h"
 
 namespace rawbridge::test {
@@ -146,6 +147,9 @@ TEST(FieldLedgerResidualSearch, TheIndexAnswersAsASearchOfTheWrittenLines)
         // Both outcomes occur often enough to mean something.
         EXPECT_GT(checked.matched, 200);
         EXPECT_GT(checked.empty, 200);
+        // Names with "&", "<" and ">" everywhere, and still a document.
+        m.doc.Finish();
+        EXPECT_TRUE(WellFormedXml(m.Text()));
     }
 }
 
