@@ -7,7 +7,9 @@
 namespace rawbridge::test {
 namespace {
 
-// setup: the station is the first survey record, so an atmosphere record of
+// setup: two observations before any station, atmosphere and back bearing
+// record (IDs 00000000, empty pressure and temperature; the one without a
+// name is the back sight); then the first station, so an atmosphere record of
 // its own (empty, PPM 0.0) comes before it; the orientation correction of
 // circle 350 and azimuth 10 is 20; the stakeout observation of the backsight
 // point, typed in another case (bs&1 for Bs&1), is classified BackSight with
