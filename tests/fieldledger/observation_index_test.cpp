@@ -176,5 +176,23 @@ TEST(FieldLedgerResidualSearch, NameLinesAreComparedWhole)
     EXPECT_EQ(doc.FindObservationID("1"), "");
 }
 
+// Lines are counted from the declaration: the point records of the setup
+// that hold a Circle are its observations.
+TEST(FieldLedgerResidualSearch, HasCircleTellsObservationsFromCoordinates)
+{
+    MemoryDocument m;
+    TFieldLedgerFile &doc = m.doc;
+    doc.AddStationRecord("R1", 0, 1.5, 1.0, 0);
+    std::size_t observation = m.sink.Lines.size();
+    doc.AddObservation("1", "", '1', 1.0, 90.0, 10.0, "");
+    std::size_t coordinates = m.sink.Lines.size();
+    doc.AddPointCoordinates("2", "", 0, 1.0, 2.0, 3.0);
+    ASSERT_EQ(m.sink.Lines[observation].find("        <PointRecord ID="), 0u);
+    ASSERT_EQ(m.sink.Lines[coordinates].find("        <PointRecord ID="), 0u);
+    EXPECT_TRUE(doc.HasCircle(observation));
+    EXPECT_FALSE(doc.HasCircle(coordinates));
+    EXPECT_FALSE(doc.HasCircle(observation + 1));
+}
+
 } // namespace
 } // namespace rawbridge::test
