@@ -9,11 +9,13 @@
 //   Created dd-Mmm-yyyy hh:mm:ss" header line, so no byte depends on today.
 // - The golden conversions run with TZ=UTC0 (ConvertToFieldLedger sets it),
 //   so the TimeZone block of the 4.0 goldens (product version 1130) reads
-//   <ZoneName>UTC</ZoneName> and <HoursToUTC>0.0</HoursToUTC>. A Windows
-//   harness runs them in a UTC zone and replaces the text of ZoneName, in the
-//   expected file only, by its zone's standard name before comparing (the
-//   system calls the zone by its own name, "Coordinated Universal Time" for
-//   instance). The time zone tests use TZ values of their own.
+//   <ZoneName>UTC</ZoneName> and <HoursToUTC>0.0</HoursToUTC>. No other byte
+//   depends on the zone, the date or the time of the run. A Windows harness
+//   runs them in a zone of bias 0 without daylight saving (under Wine:
+//   TZ=UTC) and, in the expected file only, replaces the text of ZoneName by
+//   the standard name that its system gives that zone before comparing
+//   (Wine with TZ=UTC says "Greenwich Standard Time"). The time zone tests
+//   set TZ values of their own.
 // - RAWBRIDGE_SCHEMA_HOST is unset (schemas.fieldledger.org), and the
 //   8-bit text is Windows-1252 (RAWBRIDGE_CODEPAGE unset; on Windows an
 //   ANSI code page of 1252).
