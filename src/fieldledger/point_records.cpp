@@ -19,11 +19,6 @@ std::string FaceText(char face)
     return std::string(TagFace) + face;
 }
 
-std::string IDText(int number)
-{
-    return TFieldLedgerFile::RecordIDText(number);
-}
-
 } // namespace
 
 void TFieldLedgerFile::SetStakeout(std::string_view designName, double deltaNorth, double deltaEast,
@@ -78,9 +73,9 @@ void TFieldLedgerFile::OpenObservation(std::string_view pointName, std::string_v
     AddElement(3, TagDeleted, ValueFalse);
     AddLine("");
     AddCircle(3, TagCircle, horizontalCircle, verticalCircle, edmDistance, face);
-    AddElement(3, TagStationID, IDText(FStationID));
-    AddElement(3, TagBackBearingID, IDText(FBackBearingID));
-    AddElement(3, TagTargetID, IDText(FTargetID));
+    AddElement(3, TagStationID, RecordIDText(FStationID));
+    AddElement(3, TagBackBearingID, RecordIDText(FBackBearingID));
+    AddElement(3, TagTargetID, RecordIDText(FTargetID));
     AddElement(3, TagPressure, FormatFixedOrEmpty(FLastPressure, 3));
     AddElement(3, TagTemperature, FormatFixedOrEmpty(FLastTemperature, 8));
 }
