@@ -13,7 +13,8 @@ namespace rawbridge {
 
 namespace {
 
-// The record kinds that the raw data gives no value for.
+// What the raw data has no field for: every station a fixed-scale setup of
+// scale 1 or a standard resection, every point keyed in or resected.
 constexpr int FixedScale = 0;
 constexpr double StationScaleFactor = 1.0;
 constexpr int StationSetup = 0;
