@@ -46,9 +46,14 @@ protected:
 
 TEST_F(FieldLedgerSave, AMissingOutputFolderFailsTheConversion)
 {
-    // The error box goes to standard error here.
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    RawbridgeSetDialogs([](const char *text, void *) { boxes.emplace_back(text); }, nullptr,
+                        nullptr, nullptr);
     std::string out = Dir.File("missing/job.xml");
     EXPECT_EQ(NikonToFieldLedgerFile(Raw.c_str(), out.c_str(), 1130), 0);
+    RawbridgeSetDialogs(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error creating output file"});
     EXPECT_FALSE(fs::exists(Dir.Path() / "missing"));
     EXPECT_TRUE(Entries(Dir.Path()).empty());
 }
