@@ -22,7 +22,9 @@ namespace {
 // its prism constant of 0 shows in the next target record.
 // offsets: the older form writes Right, Left, In and Out and leaves out a
 // right-and-out and an up offset; the 4.0 form writes all six with signed
-// offsets; the offset comments are notes below 1130 only.
+// offsets; the offset comments are notes below 1130 only; a stakeout whose
+// design name of 22 characters makes its code whole, while the design Name
+// is the 16 characters of the deltas' "PT:".
 // points: keyed-in, measured and computed coordinates (Method Coordinates),
 // a resected point with its standard errors, an empty StationResiduals, a
 // resected point without errors.
