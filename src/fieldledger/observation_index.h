@@ -13,9 +13,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rawbridge::fieldledger {
@@ -42,9 +43,26 @@ public:
 
 private:
     struct Observation {
-        std::size_t Entry; // line of its PointRecord start tag
-        std::string ID;
+        std::uint64_t Entry; // line of its PointRecord start tag
+        std::uint32_t ID;    // its ID attribute, 8 hexadecimal digits
+        std::uint32_t Name;  // in FNames
     };
+    // One Name line of the setup: its key in FNameText, its first
+    // observation, and when it has more, their list in FRepeats (plus one).
+    struct NameRecord {
+        std::uint32_t Offset, Length;
+        std::uint32_t First;
+        std::uint32_t Repeats;
+    };
+
+    static std::string KeyOf(std::string_view nameLine);
+    // The name record of that key; FNames.size() when there is none.
+    std::uint32_t FindName(std::string_view key) const;
+    std::uint32_t AddName(const std::string &key, std::uint32_t observation);
+    void Grow();
+    void StartSetup();
+    void AddObservation();
+    std::string IDText(std::uint32_t observation) const;
 
     std::size_t FLines = 0;
     bool FStationSeen = false;
@@ -55,10 +73,16 @@ private:
     std::size_t FRecordEntry = 0;
     std::string FRecordID;
     std::string FRecordNameLine;
-    // Observations after the last station line, in order, and for each Name
-    // line the positions (in FObservations) of its observations.
+    // The observations after the last station line, in order, and their
+    // Name lines, kept small: a setup may hold a great many observations.
     std::vector<Observation> FObservations;
-    std::unordered_map<std::string, std::vector<std::size_t>> FByName;
+    std::vector<NameRecord> FNames;
+    std::string FNameText;
+    std::vector<std::uint32_t> FSlots; // open addressing: name record + 1, 0 free
+    std::vector<std::vector<std::uint32_t>> FRepeats;
+    // IDs that are not 8 hexadecimal digits, by observation (none in a
+    // document of this writer, kept for exact answers all the same).
+    std::vector<std::pair<std::uint32_t, std::string>> FOtherIDs;
 };
 
 } // namespace rawbridge::fieldledger
