@@ -84,6 +84,27 @@ struct Checked {
     int matched = 0, empty = 0;
 };
 
+// Writes one residual and checks the observation it names (or its empty
+// record) against the search of the lines written before it.
+void WriteResidual(MemoryDocument &m, const std::string &name, Checked &checked)
+{
+    std::size_t start = m.sink.Lines.size();
+    m.doc.AddResidualsRecord(name, 0.001, NullValue, NullValue, 0.0001, 0.0002, 0.003);
+    const std::vector<std::string> &lines = m.sink.Lines;
+    ASSERT_EQ(lines[start], "            <ResidualsRecord>");
+    std::string expected = SearchWrittenLines(
+        lines, start + 1, TFieldLedgerFile::ObservationNameLine(name), m.doc.FResidualCount);
+    if (expected.empty()) {
+        EXPECT_EQ(lines[start + 1], "            </ResidualsRecord>") << name;
+        ++checked.empty;
+    } else {
+        EXPECT_EQ(lines[start + 1],
+                  "                <ObservationID>" + expected + "</ObservationID>")
+            << name;
+        ++checked.matched;
+    }
+}
+
 // One setup of a generated job: a station (a resection or not), then back
 // bearings, observations, coordinate records and notes in any order, then one
 // or two blocks of residuals, each residual checked as it is written.
@@ -113,24 +134,8 @@ void WriteSetup(MemoryDocument &m, Generator &g, Checked &checked)
     for (int b = 0; b < blocks; ++b) {
         doc.BeginStationResiduals();
         int residuals = static_cast<int>(g.Next() % 8);
-        for (int r = 0; r < residuals; ++r) {
-            std::string name = g.Name();
-            std::size_t start = m.sink.Lines.size();
-            doc.AddResidualsRecord(name, 0.001, NullValue, NullValue, 0.0001, 0.0002, 0.003);
-            const std::vector<std::string> &lines = m.sink.Lines;
-            ASSERT_EQ(lines[start], "            <ResidualsRecord>");
-            std::string expected = SearchWrittenLines(
-                lines, start + 1, TFieldLedgerFile::ObservationNameLine(name), doc.FResidualCount);
-            if (expected.empty()) {
-                EXPECT_EQ(lines[start + 1], "            </ResidualsRecord>") << name;
-                ++checked.empty;
-            } else {
-                EXPECT_EQ(lines[start + 1],
-                          "                <ObservationID>" + expected + "</ObservationID>")
-                    << name;
-                ++checked.matched;
-            }
-        }
+        for (int r = 0; r < residuals; ++r)
+            WriteResidual(m, g.Name(), checked);
         doc.EndStationResiduals();
     }
 }
@@ -151,6 +156,27 @@ TEST(FieldLedgerResidualSearch, TheIndexAnswersAsASearchOfTheWrittenLines)
         m.doc.Finish();
         EXPECT_TRUE(WellFormedXml(m.Text()));
     }
+}
+
+// A long setup: thousands of names, some observed again and again, and a
+// long run of residuals, also of points never observed.
+TEST(FieldLedgerResidualSearch, ALongSetupWithManyNames)
+{
+    MemoryDocument m;
+    m.doc.AddHeader("JOB", false, false, 0.5, 1, "");
+    m.doc.AddStationRecord("R1", 0, 1.5, 1.0, 2);
+    const int observations = 2000;
+    for (int i = 0; i < observations; ++i)
+        m.doc.AddObservation("P" + std::to_string(i % 7 == 0 ? i % 49 : i), "", '1', 1.0, 90.0,
+                             10.0, "");
+    Generator g;
+    Checked checked;
+    m.doc.BeginStationResiduals();
+    for (int r = 0; r < 300; ++r)
+        WriteResidual(m, "P" + std::to_string(g.Next() % (observations + 500)), checked);
+    m.doc.EndStationResiduals();
+    EXPECT_GT(checked.matched, 50);
+    EXPECT_GT(checked.empty, 50);
 }
 
 // A residual of point 1 does not take the observation of 10 or A1, and one
