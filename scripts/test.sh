@@ -25,6 +25,8 @@ command -v nm >/dev/null 2>&1 || missing+=(binutils)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 # The plan view test renders the SVG with rsvg-convert and reads the PNG back.
 command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin); [ -f /usr/include/png.h ] || missing+=(libpng-dev)
+# The FieldLedger tests check every XML file they write with a real parser.
+command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== installing ${missing[*]}"
     as_root apt-get update -qq &&

@@ -81,6 +81,10 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     if (!output.OpenOutputFile(outName))
         return false;
     ReadNikonRecords(lines, run, writer);
+    // Only a conversion that got this far ends its output (the XML job's
+    // closing blocks) and puts the file in place; on every other path the
+    // output file discards what it got and an earlier file stays as it was.
+    writer.FinishOutput();
     // A failing close means a truncated or misplaced file: that is a failure.
     return output.CloseOutputFile() == 0;
 }

@@ -26,7 +26,8 @@ void NikonReader::HandleStakeout(const std::string &fields, const std::string &s
 {
     std::string rest = fields;
     Obs.PointName = TruncateMbcs(NextField(rest, ','), 16);
-    std::string design = TruncateMbcs(NextField(rest, ','), 16);
+    // The design name goes into the code whole; only names are cut to 16.
+    std::string design = NextField(rest, ',');
     Obs.TargetHeight = NumberOrNull(NextField(rest, ','));
     Obs.SlopeDistance = NumberOrNull(NextField(rest, ','));
     Obs.HorizontalAngle = NumberOrNull(NextField(rest, ','));

@@ -27,22 +27,31 @@ TimeZoneInfo CurrentTimeZone()
     localtime_r(&t, &now);
     TimeZoneInfo info;
     info.ActiveBiasMinutes = -now.tm_gmtoff / 60;
-    // Standard time: a January and a July offset, the larger bias is standard
-    // (a daylight period moves the clock forward, making the bias smaller).
-    std::tm jan{}, jul{};
-    jan.tm_year = jul.tm_year = now.tm_year;
-    jan.tm_mday = jul.tm_mday = 1;
-    jul.tm_mon = 6;
-    jan.tm_isdst = jul.tm_isdst = -1;
-    std::time_t tj = std::mktime(&jan), tl = std::mktime(&jul);
-    localtime_r(&tj, &jan);
-    localtime_r(&tl, &jul);
-    long biasJan = -jan.tm_gmtoff / 60, biasJul = -jul.tm_gmtoff / 60;
-    info.BiasMinutes = biasJan > biasJul ? biasJan : biasJul;
-    long daylight = biasJan > biasJul ? biasJul : biasJan;
-    info.DaylightBiasMinutes = daylight - info.BiasMinutes;
+    // The standard offset as the zone's rule states it (seconds west of
+    // UTC), so a zone whose daylight time lasts all year still tells the two
+    // apart.
+    info.BiasMinutes = timezone / 60;
     info.StandardName = tzname[0] ? tzname[0] : "";
     info.DaylightName = tzname[1] ? tzname[1] : "";
+    // The shift of the daylight period: the one in force now, else the one a
+    // January or a July of this year has.
+    long shift = info.ActiveBiasMinutes - info.BiasMinutes;
+    if (shift == 0 && daylight) {
+        for (int month : {0, 6}) {
+            std::tm probe{};
+            probe.tm_year = now.tm_year;
+            probe.tm_mon = month;
+            probe.tm_mday = 1;
+            probe.tm_isdst = -1;
+            std::time_t pt = std::mktime(&probe);
+            std::tm local{};
+            localtime_r(&pt, &local);
+            long bias = -local.tm_gmtoff / 60;
+            if (local.tm_isdst > 0 && bias != info.BiasMinutes)
+                shift = bias - info.BiasMinutes;
+        }
+    }
+    info.DaylightBiasMinutes = shift;
     return info;
 }
 

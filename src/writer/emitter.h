@@ -114,6 +114,10 @@ public:
     virtual void Residual(const ResectionResidual & /*residual*/) {}
     virtual void EndStationResiduals() {}
     virtual void SetFieldLedgerTimeStamp(std::string_view /*text*/) {}
+    // After the last record of a conversion that succeeded, before the
+    // output is closed: the lines that end the output (the XML document's
+    // closing blocks). A failed conversion never calls it.
+    virtual void FinishOutput() {}
 };
 
 } // namespace rawbridge

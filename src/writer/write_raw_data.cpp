@@ -1,5 +1,6 @@
 #include "writer/write_raw_data.h"
 
+#include "fieldledger/fieldledger_emitter.h"
 #include "platform/dialogs.h"
 #include "util/line_sink.h"
 #include "util/number.h"
@@ -26,12 +27,13 @@ std::string WithoutTrailingDelimiter(std::string_view dir)
 }
 
 // The one table of formats: the format code picks the emitter.
-std::unique_ptr<RecordEmitter> MakeEmitter(const WriterState &state, LineSink &lines)
+std::unique_ptr<RecordEmitter> MakeEmitter(const WriterState &state, LineSink &lines,
+                                           double fileVersion, double productVersion)
 {
     switch (state.Format) {
     case 1: return MakeKelEmitter(state, lines);
     case 2: return MakeDcEmitter(state, lines);
-    case 3: return std::make_unique<RecordEmitter>(); // the XML job document comes later
+    case 3: return MakeFieldLedgerEmitter(state, lines, fileVersion, productVersion);
     default: return nullptr;
     }
 }
@@ -104,12 +106,12 @@ double DistanceToMetres(double value, int distanceUnit)
     }
 }
 
-TWriteRawData::TWriteRawData(unsigned char format, double, double, LineSink &lines,
-                             const std::string &outputFileName)
+TWriteRawData::TWriteRawData(unsigned char format, double fileVersion, double productVersion,
+                             LineSink &lines, const std::string &outputFileName)
     : FOutputFileName(outputFileName)
 {
     FState.Format = format;
-    FOwnedEmitter = MakeEmitter(FState, lines);
+    FOwnedEmitter = MakeEmitter(FState, lines, fileVersion, productVersion);
     FEmitter = FOwnedEmitter.get();
 }
 
@@ -355,6 +357,12 @@ void TWriteRawData::SetFieldLedgerTimeStamp(std::string_view text)
 {
     if (FEmitter)
         FEmitter->SetFieldLedgerTimeStamp(text);
+}
+
+void TWriteRawData::FinishOutput()
+{
+    if (FEmitter)
+        FEmitter->FinishOutput();
 }
 
 } // namespace rawbridge

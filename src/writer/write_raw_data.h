@@ -17,8 +17,9 @@ class LineSink;
 
 class TWriteRawData {
 public:
-    // lines receives the DC and KEL output; outputFileName is the name given
-    // to the exported function (the FieldLedger document saves itself there).
+    // lines receives the output of every format (the XML job streams there
+    // line by line); outputFileName is the name given to the exported
+    // function. fileVersion and productVersion matter to the XML job only.
     TWriteRawData(unsigned char format, double fileVersion, double productVersion, LineSink &lines,
                   const std::string &outputFileName);
     // A writer that hands every record to the given emitter, for tools that
@@ -81,6 +82,10 @@ public:
                               double verticalCircleResidual, double slopeDistanceResidual);
     void WriteResectionResiduals(bool isResection);
     void SetFieldLedgerTimeStamp(std::string_view text);
+    // The last step of a conversion that read its input to the end: writes
+    // what ends the output (the closing blocks of the XML job). Raises
+    // IoError when the output cannot be written.
+    void FinishOutput();
 
     const WriterState &State() const { return FState; }
     const std::vector<ResectionResidual> &ResidualLines() const { return FResidualLines; }

@@ -88,6 +88,17 @@ TEST(KelGolden, SmallJobs)
              "1.5707963267949,30.0000000000000\n"
              "NOTE,\"O/S MSR:7 1.500 29.000 11.00000 90.00000\"\n"
              "NOTE,\"OFFSET:LEFT=1.2 OUT=0.5 DOWN=0.1\"\n"},
+        {"a stakeout design name of more than 16 characters goes into the code whole, which "
+         "the KEL line then cuts to 16 like every code; the deltas comment is a note",
+         "CO,NIKON RAW DATA FORMAT V2.00\nCO,STAKE\nST,1,,2,,1.500,0.00000,0.00000\n"
+         "CO,SO DELTAS PT:VERYLONGPOINTNAME12345 N:1.000 E:2.000 Z:3.000\n"
+         "SO,A6,VERYLONGPOINTNAME12345,1.600,15.000,20.00000,90.00000,10:07:00,BLDG\n",
+         KelHeader("STAKE           ", "METERS,DMS,CELSIUS,MBAR", "NORTH-EAST") +
+             "STN,\"1\",\"\",1.5000000000000,,,,1.0000000000000\n"
+             "BS,\"2\",0.0000000000000,0.0000000000000\n"
+             "F1,\"A6\",\"VERYLONGPOINTNAM\",1.6000000000000,0.0000000000000,0.3490658503989,"
+             "1.5707963267949,15.0000000000000\n"
+             "NOTE,\"SO DELTAS PT:VERYLONGPOINTNAME12345 N:1.000 E:2.000 Z:3.000\"\n"},
     };
     for (const InlineJob &job : jobs) {
         SCOPED_TRACE(job.what);

@@ -10,8 +10,9 @@ namespace {
 // a later SO record without new deltas is a plain observation; a second
 // deltas comment replaces the first; the design name from "PT:" keeps its
 // case and blanks after a label are passed over; design and code make the
-// code, with a B6 record when it passes 16 characters; a long design name
-// is cut to 16 like every name.
+// code, with a B6 record when it passes 16 characters; a design name on the
+// SO line goes into the code whole, however long ("VERYLONGPOINTNAME12345:
+// BLDG"), while the "PT:" name of the deltas fills its 16 columns.
 TEST(Stakeout, WithAndWithoutDeltas)
 {
     golden::ExpectGolden("stakeout");

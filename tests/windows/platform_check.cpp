@@ -53,6 +53,11 @@ void CodePageChecks()
           "UpperStr under 1252 upper-cases accented letters (" + Hex(upper) + ")");
     std::string euro = platform::ToUtf8("\x80 \xE9");
     Check(euro == "\xE2\x82\xAC \xC3\xA9", "1252 to UTF-8 (" + Hex(euro) + ")");
+    // The five bytes 1252 leaves undefined are the C1 controls of their
+    // number: the XML job keeps every byte.
+    std::string undefined = platform::ToUtf8("\x81\x8D\x8F\x90\x9D");
+    Check(undefined == "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D",
+          "1252 undefined bytes to UTF-8 (" + Hex(undefined) + ")");
 
     platform::SelectCodePage(932);
     Check(platform::IsLeadByte(0x82) && platform::IsLeadByte(0xE0) && !platform::IsLeadByte(0x41) &&

@@ -1,0 +1,233 @@
+// TFieldLedgerFile: the FieldLedger XML job document of one conversion.
+//
+// The document streams: each finished line goes at once, converted to UTF-8,
+// to the line sink of the conversion (which ends it with CR LF), and only
+// what later lines still need stays in memory: the element stack, the last
+// record numbers, and the copy of the coordinate system (FEnvLines) that the
+// Environment block repeats at the end. Finish writes the closing blocks and
+// the end tag; a conversion that fails never calls it, and its output file is
+// discarded.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fieldledger/observation_index.h"
+#include "util/number.h"
+
+namespace rawbridge {
+
+class LineSink;
+
+// Stakeout design data waiting for the next observation.
+struct TPointStakeoutData {
+    bool Active = false;
+    std::string DesignName, DesignCode, StakeoutMethod;
+    double DeltaNorth = NullValue, DeltaEast = NullValue, DeltaElevation = NullValue;
+};
+
+// Resection standard errors waiting for the next coordinate record.
+struct TResectionStdDevData {
+    bool Active = false;
+    double NorthStandardError = NullValue, EastStandardError = NullValue,
+           ElevationStandardError = NullValue;
+};
+
+class TFieldLedgerFile {
+public:
+    // Writes the XML declaration to out at once. fileVersion 4.0 or more
+    // gives the 4.0 form, anything less the 0.0 form.
+    TFieldLedgerFile(LineSink &out, std::string_view product, double fileVersion,
+                     double productVersion);
+    TFieldLedgerFile(const TFieldLedgerFile &) = delete;
+    TFieldLedgerFile &operator=(const TFieldLedgerFile &) = delete;
+
+    // Told every line of the document after it went to the sink, as written
+    // (UTF-8, without its line end; the 4.0 root element is one line with
+    // two CR LF inside), so that an index of what was written can be kept.
+    using LineObserver = std::function<void(std::string_view line)>;
+    void SetLineObserver(LineObserver observer) { FLineObserver = std::move(observer); }
+
+    // The element writer. Values (attribute values, element texts) are
+    // plain text: the writer escapes them (fieldledger/xml_text.h).
+    std::string NewRecordID();
+    // A record number as its ID text: 8 lower-case hexadecimal digits.
+    static std::string RecordIDText(int number);
+    static std::string CleanText(std::string_view text);
+    static std::string Indent(int level);
+    // A start tag at level, pushed on the element stack. With an attribute
+    // name, the tag carries that attribute and then TimeStamp.
+    void OpenElement(int level, std::string_view tag, std::string_view attrName = {},
+                     std::string_view attrValue = {});
+    // The end tag of the innermost open element; nothing when none is open.
+    void CloseElement();
+    enum class LineList { Lines, EnvLines };
+    // A leaf element: <Tag>value</Tag>, or <Tag/> for an empty value.
+    void AddElement(int level, std::string_view tag, std::string_view value,
+                    LineList list = LineList::Lines);
+    // The line AddElement writes for these arguments, exactly as it goes to
+    // the file (UTF-8).
+    static std::string ElementLine(int level, std::string_view tag, std::string_view value);
+    // "<Tag>" and "</Tag>" behind the indentation of level.
+    static std::string StartTag(int level, std::string_view tag);
+    static std::string EndTag(int level, std::string_view tag);
+    // One line of fixed markup (or an empty line), written as it is.
+    void AddLine(std::string_view markup);
+    void AddEnvLine(std::string_view markup);
+    static std::string FormatFixedOrEmpty(double value, int decimals);
+    int ProductDBVersion() const;
+    void SetTimeStamp(std::string_view text);
+
+    // The root element, the FieldBook and the CorrectionsRecord.
+    void AddHeader(std::string_view jobName, bool southAzimuth, bool neighbourhoodApplied,
+                   double weightExponent, int gridOrientation, std::string_view timeStamp);
+    void SetDisplaySettings(int distanceUnit, int angleUnit, int temperatureUnit, int pressureUnit,
+                            bool northEastOrder);
+    // Six records in the FieldBook and the copy for the Environment block.
+    void AddCoordinateSystem(double scale);
+    // The end of the FieldBook, the Reductions and Environment blocks and the
+    // end tag: the last lines of the document. Only the first call writes.
+    void Finish();
+    bool Finished() const { return FFinished; }
+
+    // Setup records (setup_records.cpp): each remembers its number for the
+    // records that name it.
+    void AddInstrumentRecord(std::string_view instrumentType, double refractiveIndex,
+                             double carrierValue);
+    void AddAtmosphereRecord(double temperature, double pressure, double ppm);
+    // With an instrument and an atmosphere record of its own when none was
+    // written yet. scaleType 0 fixed, 1 free; stationType 0 to 3.
+    void AddStationRecord(std::string_view stationName, int scaleType, double theodoliteHeight,
+                          double scaleFactor, int stationType);
+    // Prism values in metres.
+    void AddTargetRecord(double prismConstant, double prismOffset, double targetHeight);
+    void AddBackBearingRecord(std::string_view station, std::string_view backSight,
+                              double face1HorizontalCircle, double face2HorizontalCircle,
+                              double orientationCorrection,
+                              double orientationCorrectionStandardError);
+
+    // Point, residual and note records (point_records.cpp).
+    // The design data of the next observation.
+    void SetStakeout(std::string_view designName, double deltaNorth, double deltaEast,
+                     double deltaElevation);
+    void AddObservation(std::string_view pointName, std::string_view code, char face,
+                        double horizontalCircle, double verticalCircle, double edmDistance,
+                        std::string_view timeStamp);
+    // The raw values are those of the separate offset measurement; offsets
+    // are signed, right, out and up positive.
+    void AddOffsetObservation(std::string_view pointName, std::string_view code, char face,
+                              double horizontalCircle, double verticalCircle, double edmDistance,
+                              double rawHorizontalCircle, double rawVerticalCircle,
+                              double rawEDMDistance, double rightOffset, double outOffset,
+                              double upOffset, std::string_view timeStamp);
+    // methodKind 0 keyed-in coordinates, 1 resection.
+    void AddPointCoordinates(std::string_view pointName, std::string_view code, int methodKind,
+                             double north, double east, double elevation);
+    void AddResectedPoint(std::string_view pointName, std::string_view code, int methodKind,
+                          double north, double east, double elevation, double northStandardError,
+                          double eastStandardError, double elevationStandardError);
+    void AddNoteRecord(std::string_view text);
+    void BeginStationResiduals();
+    void AddResidualsRecord(std::string_view pointName, double deltaNorth, double deltaEast,
+                            double deltaElevation, double horizontalCircle, double verticalCircle,
+                            double slopeDistance);
+    void EndStationResiduals();
+    // The ID of the observation of the current setup that the residual being
+    // written belongs to; empty when there is none.
+    std::string FindObservationID(std::string_view pointName) const;
+    // Whether the point record starting at line `entry` of the current setup
+    // (lines counted from the XML declaration, 0 based) is an observation.
+    bool HasCircle(std::size_t entry) const;
+    // The Name element line an observation of this point has.
+    static std::string ObservationNameLine(std::string_view pointName);
+
+    int Depth() const { return FDepth; }
+    double FileVersion() const { return FFileVersion; }
+    double ProductVersion() const { return FProductVersion; }
+    const std::string &Product() const { return FProduct; }
+    const std::string &TimeStamp() const { return FTimeStamp; }
+    const std::vector<std::string> &EnvLines() const { return FEnvLines; }
+
+    // Numbers of the last records of each kind (0: none yet) and the values
+    // later records repeat.
+    int FInstrumentID = 0;
+    int FAtmosphereID = 0;
+    int FStationID = 0;
+    int FTargetID = 0;
+    int FBackBearingID = 0;
+    std::string FBackSightName; // upper-cased
+    int FResidualCount = 0;
+    double FLastTemperature = NullValue;
+    double FLastPressure = NullValue;
+    TPointStakeoutData FStakeout;
+    TResectionStdDevData FResectionErrors;
+
+private:
+    struct OpenTag {
+        int Level;
+        std::string Tag;
+    };
+
+    void Emit(std::string_view eightBitLine);
+    void AddRootElement(std::string_view jobName);
+    std::string GridOrientationName() const;
+    // Closing blocks.
+    void AddClosing();
+    void AddDisplaySettings();
+    void InsertCombinedScaleFactor();
+    void AddJobSettings();
+    void AddTimeZone();
+    // Coordinate system records.
+    void AddCoordinateSystemRecord();
+    void AddEllipsoidRecord();
+    void AddProjectionRecord(double scale);
+    void AddDatumRecord();
+    void AddHorizontalAdjustmentRecord();
+    void AddVerticalAdjustmentRecord();
+    void AddTypeOnlyRecord(std::string_view recordTag, std::string_view copyTag,
+                           std::string_view type);
+    // Point records.
+    void AddCircle(int level, std::string_view tag, double horizontalCircle, double verticalCircle,
+                   double edmDistance, char face);
+    void AddStakeout();
+    // An observation's record up to its last common element, and its end.
+    void OpenObservation(std::string_view pointName, std::string_view code, char face,
+                         double horizontalCircle, double verticalCircle, double edmDistance,
+                         std::string_view timeStamp);
+    void CloseObservation();
+    bool AttachObservationIndex();
+
+    LineSink &FLines;
+    LineObserver FLineObserver;
+    std::vector<std::string> FEnvLines; // UTF-8, as they will be written
+    std::vector<OpenTag> FStack;
+    int FDepth = 0;
+    int FNextID = 1;
+    bool FSouthAzimuth = false;
+    bool FNorthEastOrder = false;
+    bool FNeighbourhoodApplied = false;
+    int FGridOrientation = 1;
+    int FDistanceUnit = 0;
+    int FAngleUnit = 0;
+    int FTemperatureUnit = 0;
+    int FPressureUnit = 2;
+    double FWeightExponent = 0.5;
+    std::string FTimeStamp;
+    double FMaxFileVersion = 4.0;
+    double FFileVersion = 0.0;
+    double FProductVersion = 0.0;
+    std::string FProduct;
+    bool FFinished = false;
+    // Watches every line from the declaration on: declared after
+    // FLineObserver, which it takes.
+    fieldledger::ObservationIndex FObservationIndex;
+    bool FObservationIndexAttached = AttachObservationIndex();
+};
+
+// The host of the schema addresses: $RAWBRIDGE_SCHEMA_HOST, or the format's
+// own when it is unset or empty.
+std::string SchemaHost();
+
+} // namespace rawbridge

@@ -1,0 +1,127 @@
+#include "fieldledger/fieldledger_golden.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+#include "rawbridge.h"
+#include "support/test_support.h"
+
+namespace rawbridge::test {
+
+ScopedTimeZone::ScopedTimeZone(const std::string &tz)
+{
+    if (const char *old = std::getenv("TZ"))
+        FOld = old;
+    ::setenv("TZ", tz.c_str(), 1);
+    ::tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (FOld)
+        ::setenv("TZ", FOld->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+namespace {
+
+bool HaveXmllint()
+{
+    return std::system("command -v xmllint >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+::testing::AssertionResult WellFormedXmlFile(const std::string &path)
+{
+    if (!HaveXmllint())
+        return ::testing::AssertionFailure()
+               << "xmllint is missing: install libxml2-utils (scripts/test.sh does)";
+    std::string command = "xmllint --noout '" + path + "' 2>&1";
+    std::FILE *pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return ::testing::AssertionFailure() << "cannot run xmllint";
+    std::string messages;
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        messages.append(buffer, n);
+    int status = ::pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << " is not well-formed XML:\n" << messages;
+}
+
+::testing::AssertionResult WellFormedXml(std::string_view bytes)
+{
+    TempDir dir;
+    std::string path = dir.File("document.xml");
+    WriteFile(path, bytes);
+    return WellFormedXmlFile(path);
+}
+
+std::string ConvertToFieldLedger(const std::string &rawPath, int productVersion)
+{
+    ScopedTimeZone zone(GoldenTimeZone);
+    ScopedEnv host("RAWBRIDGE_SCHEMA_HOST", std::nullopt);
+    TempDir dir;
+    std::string out = dir.File("job.xml");
+    EXPECT_EQ(NikonToFieldLedgerFile(rawPath.c_str(), out.c_str(), productVersion), -1)
+        << rawPath << " (" << RawbridgeLastError() << ")";
+    EXPECT_TRUE(WellFormedXmlFile(out));
+    return ReadFile(out);
+}
+
+std::string ConvertRawToFieldLedger(std::string_view raw, int productVersion)
+{
+    TempDir dir;
+    WriteFile(dir.File("job.raw"), ToCrLf(raw));
+    return ConvertToFieldLedger(dir.File("job.raw"), productVersion);
+}
+
+std::vector<std::string> CrLfLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find("\r\n", from);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(from));
+            break;
+        }
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    return lines;
+}
+
+::testing::AssertionResult SameText(const std::string &actual, const std::string &expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    std::vector<std::string> a = CrLfLines(actual), e = CrLfLines(expected);
+    std::size_t i = 0;
+    while (i < a.size() && i < e.size() && a[i] == e[i])
+        ++i;
+    std::ostringstream m;
+    m << "first difference at line " << i + 1 << "\n  actual:   ["
+      << (i < a.size() ? a[i] : "<end>") << "]\n  expected: [" << (i < e.size() ? e[i] : "<end>")
+      << "]";
+    return ::testing::AssertionFailure() << m.str();
+}
+
+void ExpectFieldLedgerGolden(const std::string &name, int productVersion)
+{
+    std::string base = TestDataPath("fieldledger/data/" + name);
+    std::string expectedPath = base + "." + std::to_string(productVersion) + ".xml";
+    SCOPED_TRACE(expectedPath);
+    EXPECT_TRUE(WellFormedXmlFile(expectedPath));
+    EXPECT_TRUE(
+        SameText(ConvertToFieldLedger(base + ".raw", productVersion), ReadFile(expectedPath)));
+}
+
+} // namespace rawbridge::test
