@@ -308,10 +308,19 @@ static int MaskZoneName(Blob *xml, char *name, size_t size)
         return 0;
     from += strlen(Open);
     snprintf(name, size, "%.*s", (int)(to - from), from);
-    long tail = xml->Size - (long)(to - xml->Bytes);
-    memcpy(from, "[zone]", 6);
-    memmove(from + 6, to, (size_t)tail + 1);
-    xml->Size = (long)(from + 6 - xml->Bytes) + tail;
+    /* The marker may be longer than the name it stands for: a new buffer. */
+    static const char Marker[] = "[zone]";
+    long head = (long)(from - xml->Bytes), tail = xml->Size - (long)(to - xml->Bytes);
+    long marker = (long)strlen(Marker);
+    char *bytes = malloc((size_t)(head + marker + tail) + 1);
+    if (!bytes)
+        return 0;
+    memcpy(bytes, xml->Bytes, (size_t)head);
+    memcpy(bytes + head, Marker, (size_t)marker);
+    memcpy(bytes + head + marker, to, (size_t)tail + 1);
+    free(xml->Bytes);
+    xml->Bytes = bytes;
+    xml->Size = head + marker + tail;
     return 1;
 }
 
