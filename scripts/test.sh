@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the normal build in build/, the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
-# then the Windows DLLs under Wine (scripts/windows-test.sh). Installs what
+# a minute of each fuzz target (scripts/fuzz.sh), then the Windows DLLs under
+# Wine (scripts/windows-test.sh). Installs what
 # is missing with apt-get. Exits non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -88,6 +89,14 @@ if [ -n "$(ls -A "$reports" 2>/dev/null)" ]; then
     echo "== sanitizer reports:"
     cat "$reports"/*
     failed+=("sanitizers (reports)")
+fi
+
+echo "== fuzz: scripts/fuzz.sh"
+if bash scripts/fuzz.sh; then
+    summary+=("fuzz: passed")
+else
+    summary+=("fuzz: FAILED")
+    failed+=("fuzz")
 fi
 
 if [ -f scripts/windows-test.sh ]; then
