@@ -33,5 +33,16 @@ std::string ToCrLf(std::string_view text);
 std::string TestDataPath(std::string_view relative);
 // The Nikon raw files of the corpus; empty when the corpus is absent.
 std::vector<std::string> CorpusNikonFiles();
+// The names in a folder, sorted.
+std::vector<std::string> FolderListing(const std::filesystem::path &folder);
+
+// Root passes every permission check, so a test of what a user may not do
+// runs as the user nobody: root runs the current test again in a child
+// process through setpriv or runuser. RunsUnprivileged tells the test to do
+// its checks here; otherwise it calls RerunAsNobody, which fails the test
+// when the child fails and skips it, saying why, when no tool can drop the
+// privileges.
+bool RunsUnprivileged();
+void RerunAsNobody();
 
 } // namespace rawbridge::test
