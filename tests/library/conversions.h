@@ -14,24 +14,25 @@ namespace rawbridge::test {
 struct Conversion {
     const char *Name;
     std::function<int(const char *input, const char *output)> Run;
-    int Success;   // the result of a conversion that wrote its file
-    bool FromDc;   // reads a DC file (the upload), not a Nikon raw file
-    bool ShowsBox; // shows "Error creating output file" when the file cannot be made
+    int Success;      // the result of a conversion that wrote its file
+    bool FromDc;      // reads a DC file (the upload), not a Nikon raw file
+    bool ShowsBox;    // shows "Error creating output file" when the file cannot be made
+    bool WritesLines; // CR LF text lines (not the XML document)
 };
 
 inline const std::vector<Conversion> &AllConversions()
 {
     static const std::vector<Conversion> conversions = {
-        {"dc", &NikonToDCFile, -1, false, true},
-        {"kel", &NikonToKELFile, -1, false, true},
+        {"dc", &NikonToDCFile, -1, false, true, true},
+        {"kel", &NikonToKELFile, -1, false, true, true},
         {"fieldledger 1100",
          [](const char *in, const char *out) { return NikonToFieldLedgerFile(in, out, 1100); }, -1,
-         false, true},
+         false, true, false},
         {"fieldledger 1130",
          [](const char *in, const char *out) { return NikonToFieldLedgerFile(in, out, 1130); }, -1,
-         false, true},
+         false, true, false},
         {"upload", [](const char *in, const char *out) { return int(DCFileToNikon(in, out)); }, 1,
-         true, false},
+         true, false, true},
     };
     return conversions;
 }
