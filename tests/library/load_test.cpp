@@ -116,7 +116,7 @@ TEST(Load, AThousandConversionsHoldNoDescriptorsAndNoGrowingMemory)
     };
     run(100); // warm-up: the allocator and the runtime settle
     std::size_t descriptors = OpenDescriptors();
-    long peak = PeakKilobytes();
+    [[maybe_unused]] long peak = PeakKilobytes();
     run(1000);
     EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_EQ(FolderListing(dir.Path()).size(), conversions.size()) << "no temporary file is left";
