@@ -81,18 +81,23 @@ TEST(CliOutputStreams, DevStdoutGetsTheFileThroughAPipeAFileOrAnAppend)
         ASSERT_EQ(c.Convert(c.Input.c_str(), alone.c_str()), c.Success);
         std::string expected = ReadFile(alone);
 
+        std::string stdoutName = SystemDevice(dir, "stdout");
+        ASSERT_NE(stdoutName, "");
         std::string piped;
-        EXPECT_EQ(RunThroughPipe(Command(c, "/dev/stdout"), piped), 0);
+        EXPECT_EQ(RunThroughPipe(Command(c, stdoutName), piped), 0);
         EXPECT_EQ(piped, expected);
 
         std::string file = dir.File("redirected");
-        EXPECT_EQ(ExitStatus(Command(c, "/dev/stdout") + " >'" + file + "' 2>/dev/null"), 0);
+        EXPECT_EQ(ExitStatus(Command(c, stdoutName) + " >'" + file + "' 2>/dev/null"), 0);
         EXPECT_EQ(ReadFile(file), expected);
         // Added to what the file held: the stream is written, not replaced.
         WriteFile(file, "before\n");
-        EXPECT_EQ(ExitStatus(Command(c, "/dev/stdout") + " >>'" + file + "' 2>/dev/null"), 0);
+        EXPECT_EQ(ExitStatus(Command(c, stdoutName) + " >>'" + file + "' 2>/dev/null"), 0);
         EXPECT_EQ(ReadFile(file), "before\n" + expected);
-        EXPECT_EQ(FolderListing(dir.Path()), (std::vector<std::string>{"alone", "redirected"}));
+        std::vector<std::string> listing = {"alone", "redirected"};
+        if (stdoutName != "/dev/stdout")
+            listing.push_back("stdout");
+        EXPECT_EQ(FolderListing(dir.Path()), listing);
     }
 }
 
@@ -101,7 +106,11 @@ TEST(CliOutputStreams, AFullDeviceFailsTheCommandAndStaysADevice)
     RegistryFiles registry;
     for (const Case &c : Cases()) {
         SCOPED_TRACE(c.Args.front());
-        EXPECT_EQ(ExitStatus(Command(c, "/dev/full") + " >/dev/null 2>&1"), 1);
-        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+        TempDir dir;
+        std::string full = SystemDevice(dir, "full");
+        if (full.empty())
+            GTEST_SKIP() << "root cannot make a device node here: no device is risked";
+        EXPECT_EQ(ExitStatus(Command(c, full) + " >/dev/null 2>&1"), 1);
+        EXPECT_TRUE(fs::is_character_file(full));
     }
 }

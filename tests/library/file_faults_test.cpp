@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -130,6 +131,12 @@ void CheckFault(const Fault &fault)
         TempDir dir;
         std::string in, out;
         fault.Prepare(dir, c, in, out);
+        if (out.empty()) {
+            std::printf("skipped %s: root cannot make a device node here, and the system's own "
+                        "is not risked\n",
+                        fault.Name);
+            continue;
+        }
         std::map<std::string, std::string> before = Snapshot(dir.Path());
 
         // An empty file cannot fail half-way, nor on a full device.
@@ -163,7 +170,7 @@ const Fault Faults[] = {
     {"a full device", Failing::Writing, "No space left on device",
      [](const TempDir &dir, const Conversion &c, std::string &in, std::string &out) {
          CopyInput(dir, c, in);
-         out = "/dev/full";
+         out = SystemDevice(dir, "full"); // "" when root cannot make one
      }},
     {"a write that fails half-way", Failing::Writing, "File too large",
      [](const TempDir &dir, const Conversion &c, std::string &in, std::string &out) {

@@ -1,6 +1,8 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +103,31 @@ std::vector<std::string> FolderListing(const fs::path &folder)
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string SystemDevice(const TempDir &folder, std::string_view name)
+{
+    std::string system = "/dev/" + std::string(name);
+    if (::geteuid() != 0)
+        return system;
+    std::string own = folder.File(name);
+    std::error_code ec;
+    if (name == "stdout") {
+        fs::create_symlink("/proc/self/fd/1", own, ec);
+        return ec ? std::string() : own;
+    }
+    struct stat st {};
+    if (::stat(system.c_str(), &st) != 0 || !S_ISCHR(st.st_mode) ||
+        ::mknod(own.c_str(), S_IFCHR | 0666, st.st_rdev) != 0)
+        return {};
+    // A folder on a file system mounted nodev holds the node but will not open it.
+    std::FILE *probe = std::fopen(own.c_str(), "wb");
+    if (!probe) {
+        fs::remove(own, ec);
+        return {};
+    }
+    std::fclose(probe);
+    return own;
 }
 
 namespace {

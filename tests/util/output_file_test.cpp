@@ -15,6 +15,7 @@
 using namespace rawbridge;
 using rawbridge::test::FolderListing;
 using rawbridge::test::ReadFile;
+using rawbridge::test::SystemDevice;
 using rawbridge::test::TempDir;
 using rawbridge::test::WriteFile;
 
@@ -151,14 +152,18 @@ TEST(OutputFile, DevicesAndFifosAreWrittenStraight)
 {
     for (bool lineByLine : {true, false}) {
         SCOPED_TRACE(lineByLine ? "OutputTextFile" : "WriteWholeFile");
+        TempDir dir;
+        std::string null = SystemDevice(dir, "null");
+        if (null.empty())
+            GTEST_SKIP() << "root cannot make a device node here: no device is risked";
         ReplacementFile device;
-        ASSERT_TRUE(device.Create("/dev/null"));
+        ASSERT_TRUE(device.Create(null));
         EXPECT_EQ(device.TemporaryName(), "");
         device.Discard();
-        WriteThrough(lineByLine, "/dev/null", "gone");
-        EXPECT_TRUE(fs::is_character_file("/dev/null"));
+        WriteThrough(lineByLine, null, "gone");
+        EXPECT_TRUE(fs::is_character_file(null));
+        fs::remove(dir.Path() / "null");
 
-        TempDir dir;
         std::string fifo = dir.File("pipe");
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         std::string received;
@@ -173,19 +178,26 @@ TEST(OutputFile, DevicesAndFifosAreWrittenStraight)
 
 TEST(OutputFile, AFailingDeviceFailsTheWriteAndStays)
 {
+    TempDir dir;
+    std::string full = SystemDevice(dir, "full");
+    if (full.empty())
+        GTEST_SKIP() << "root cannot make a device node here: no device is risked";
     ErrorBoxes boxes;
     ClearFailureReason();
     OutputTextFile file;
-    ASSERT_TRUE(file.OpenOutputFile("/dev/full"));
+    ASSERT_TRUE(file.OpenOutputFile(full));
     file.WriteOutputLine("no room");
     EXPECT_NE(file.CloseOutputFile(), 0);
-    EXPECT_EQ(FailureReason(), "write failed on '/dev/full': No space left on device");
+    EXPECT_EQ(FailureReason(), "write failed on '" + full + "': No space left on device");
     // A write too big for the buffer fails at once.
     ClearFailureReason();
-    EXPECT_FALSE(WriteWholeFile("/dev/full", std::string(1 << 20, 'x')));
-    EXPECT_EQ(FailureReason(), "write failed on '/dev/full': No space left on device");
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_FALSE(WriteWholeFile(full, std::string(1 << 20, 'x')));
+    EXPECT_EQ(FailureReason(), "write failed on '" + full + "': No space left on device");
+    EXPECT_TRUE(fs::is_character_file(full));
     EXPECT_TRUE(boxes.Texts.empty());
+    if (full != "/dev/full") {
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"full"});
+    }
 }
 
 TEST(OutputFile, AReplacedFileKeepsItsPermissionsAndOwner)
