@@ -7,7 +7,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# RAWBRIDGE_JOBS caps the parallel builds and tests on a shared machine.
+jobs=${RAWBRIDGE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
