@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the normal build in build/, the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
-# then the Windows DLLs under Wine (scripts/windows-test.sh: both DLLs, 32-bit
-# Wine installed for the x86 one where the machine has it), then the
-# packages, the installed tree and the examples (scripts/integration-test.sh,
-# which installs pkg-config, python3, mono-mcs and mono-runtime when they are
-# missing). Installs what is missing with apt-get. Exits non-zero when
-# anything failed.
+# then a minute of each fuzz target (scripts/fuzz.sh), then the Windows DLLs
+# under Wine (scripts/windows-test.sh: both DLLs, 32-bit Wine installed for
+# the x86 one where the machine has it), then the packages, the installed
+# tree and the examples (scripts/integration-test.sh, which installs
+# pkg-config, python3, mono-mcs and mono-runtime when they are missing).
+# Installs what is missing with apt-get. Exits non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# RAWBRIDGE_JOBS caps the parallel builds and tests on a shared machine.
+jobs=${RAWBRIDGE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -96,6 +97,14 @@ if [ -n "$(ls -A "$reports" 2>/dev/null)" ]; then
     echo "== sanitizer reports:"
     cat "$reports"/*
     failed+=("sanitizers (reports)")
+fi
+
+echo "== fuzz: scripts/fuzz.sh"
+if bash scripts/fuzz.sh; then
+    summary+=("fuzz: passed")
+else
+    summary+=("fuzz: FAILED")
+    failed+=("fuzz")
 fi
 
 if [ -f scripts/windows-test.sh ]; then

@@ -1,29 +1,153 @@
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/files.h"
 
 namespace rawbridge::platform {
+
+namespace {
+
+std::string FolderOf(const std::string &path)
+{
+    std::size_t cut = path.rfind('/');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// Names under /proc (reached through /dev/stdout, /dev/fd/N ...) stand for
+// open files of this process: writing there means writing to that stream,
+// never replacing the file behind it.
+bool IsInProc(const std::string &path)
+{
+    std::string folder = FolderOf(path);
+    char resolved[PATH_MAX];
+    if (!::realpath(folder.empty() ? "." : folder.c_str(), resolved))
+        return false;
+    return std::strncmp(resolved, "/proc/", 6) == 0 || std::strcmp(resolved, "/proc") == 0;
+}
+
+// Follows a chain of symbolic links to its last name, which need not exist.
+// procStream tells whether a name on the way lies under /proc.
+std::string LastNameOfLinks(const std::string &name, bool &procStream)
+{
+    std::string path = name;
+    procStream = IsInProc(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n < 0)
+            break;
+        std::string link(buf, static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : FolderOf(path) + link;
+        procStream = procStream || IsInProc(path);
+    }
+    return path;
+}
+
+} // namespace
+
+OutputName InspectOutputName(const std::string &name)
+{
+    OutputName out;
+    out.Path = name;
+    bool procStream = false;
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            // Nothing there yet, or a link to a name that does not exist:
+            // the new file goes where the links end.
+            out.Kind = OutputKind::Missing;
+            out.Path = LastNameOfLinks(name, procStream);
+        } else {
+            out.Kind = OutputKind::Unreachable;
+            out.Error = ErrorNumberText(errno);
+        }
+        return out;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        out.Kind = OutputKind::Folder;
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.Kind = OutputKind::Stream;
+        return out;
+    }
+    std::string last = LastNameOfLinks(name, procStream);
+    if (procStream) {
+        out.Kind = OutputKind::Stream;
+        return out;
+    }
+    out.Kind = OutputKind::RegularFile;
+    out.Path = last;
+    if (::access(last.c_str(), W_OK) != 0) {
+        out.Writable = false;
+        out.Error = errno == EACCES ? "permission denied" : ErrorNumberText(errno);
+    }
+    return out;
+}
 
 std::FILE *OpenForReading(const std::string &path)
 {
     return std::fopen(path.c_str(), "rb");
 }
 
-std::FILE *CreateNewFile(const std::string &path)
+std::FILE *CreateNewFile(const std::string &path, bool &exists)
 {
+    exists = false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        exists = errno == EEXIST;
+        return nullptr;
+    }
+    std::FILE *f = ::fdopen(fd, "wb");
+    if (!f) {
+        int e = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = e;
+    }
+    return f;
+}
+
+std::FILE *OpenStreamForWriting(const std::string &path)
+{
+    // A regular file behind /dev/stdout is the caller's redirection: add to
+    // it, as the shell's own descriptor would.
+    struct stat st {};
+    int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        flags |= O_APPEND;
+    int fd = ::open(path.c_str(), flags);
     if (fd < 0)
         return nullptr;
     std::FILE *f = ::fdopen(fd, "wb");
     if (!f) {
+        int e = errno;
         ::close(fd);
-        ::unlink(path.c_str());
+        errno = e;
     }
     return f;
+}
+
+void KeepPermissions(std::FILE *file, const std::string &original)
+{
+    struct stat st {};
+    if (!file || ::stat(original.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    int fd = ::fileno(file);
+    // Set-user and set-group bits only go with the owner that they were for.
+    mode_t mode = st.st_mode & 07777;
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+        mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    // A failure leaves the mode that the umask gave: sound, if not the same.
+    ::fchmod(fd, mode);
 }
 
 bool ReplaceFile(const std::string &from, const std::string &to)
@@ -40,6 +164,22 @@ bool IsDirectory(const std::string &path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string LastErrorText()
+{
+    return ErrorNumberText(errno);
+}
+
+std::string ErrorNumberText(int code)
+{
+    char buf[256] = {0};
+    // The GNU strerror_r returns its text; the POSIX one fills buf.
+    auto r = ::strerror_r(code, buf, sizeof buf);
+    if constexpr (std::is_same_v<decltype(r), char *>)
+        return r ? std::string(r) : std::string(buf);
+    else
+        return buf[0] ? std::string(buf) : "error " + std::to_string(code);
 }
 
 unsigned long ProcessId()

@@ -6,51 +6,190 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/files.h"
 
 namespace rawbridge::platform {
+
+namespace {
+
+thread_local DWORD LastError = 0;
+
+bool Fail()
+{
+    LastError = ::GetLastError();
+    return false;
+}
+
+std::FILE *StreamOf(HANDLE h, const std::string &removeOnFailure)
+{
+    int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
+    if (fd < 0) {
+        ::CloseHandle(h);
+        if (!removeOnFailure.empty())
+            ::DeleteFileA(removeOnFailure.c_str());
+        return nullptr;
+    }
+    std::FILE *f = ::_fdopen(fd, "wb");
+    if (!f) {
+        ::_close(fd);
+        if (!removeOnFailure.empty())
+            ::DeleteFileA(removeOnFailure.c_str());
+    }
+    return f;
+}
+
+// The name that a symbolic link or junction leads to; the name itself when
+// the system cannot tell.
+std::string FinalName(HANDLE h, const std::string &name)
+{
+    char buf[MAX_PATH * 4];
+    DWORD n =
+        ::GetFinalPathNameByHandleA(h, buf, sizeof buf, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0 || n >= sizeof buf)
+        return name;
+    std::string path(buf, n);
+    if (path.rfind("\\\\?\\UNC\\", 0) == 0)
+        return "\\\\" + path.substr(8);
+    if (path.rfind("\\\\?\\", 0) == 0)
+        return path.substr(4);
+    return path;
+}
+
+} // namespace
+
+OutputName InspectOutputName(const std::string &name)
+{
+    OutputName out;
+    out.Path = name;
+    // \\.\ names are devices and pipes: opening one to look at it could
+    // take the only instance of a pipe.
+    if (name.rfind("\\\\.\\", 0) == 0) {
+        out.Kind = OutputKind::Stream;
+        return out;
+    }
+    HANDLE h =
+        ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD e = ::GetLastError();
+        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
+            out.Kind = OutputKind::Missing;
+            return out;
+        }
+        // Held open by another program, say: the attributes still tell.
+        DWORD a = ::GetFileAttributesA(name.c_str());
+        if (a == INVALID_FILE_ATTRIBUTES) {
+            LastError = e;
+            out.Kind = OutputKind::Unreachable;
+            out.Error = LastErrorText();
+            return out;
+        }
+        out.Kind = (a & FILE_ATTRIBUTE_DIRECTORY) ? OutputKind::Folder : OutputKind::RegularFile;
+        if (a & FILE_ATTRIBUTE_READONLY) {
+            out.Writable = false;
+            out.Error = "permission denied (the file is read-only)";
+        }
+        return out;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        out.Kind = OutputKind::Stream;
+    } else if (!::GetFileInformationByHandle(h, &info)) {
+        out.Kind = OutputKind::RegularFile;
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        out.Kind = OutputKind::Folder;
+    } else {
+        out.Kind = OutputKind::RegularFile;
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+            out.Writable = false;
+            out.Error = "permission denied (the file is read-only)";
+        }
+        if (::GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
+            out.Path = FinalName(h, name);
+    }
+    ::CloseHandle(h);
+    return out;
+}
 
 std::FILE *OpenForReading(const std::string &path)
 {
     return std::fopen(path.c_str(), "rb");
 }
 
-std::FILE *CreateNewFile(const std::string &path)
+std::FILE *CreateNewFile(const std::string &path, bool &exists)
 {
+    exists = false;
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return nullptr;
-    int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
-    if (fd < 0) {
-        ::CloseHandle(h);
-        ::DeleteFileA(path.c_str());
+    if (h == INVALID_HANDLE_VALUE) {
+        Fail();
+        exists = LastError == ERROR_FILE_EXISTS || LastError == ERROR_ALREADY_EXISTS;
         return nullptr;
     }
-    std::FILE *f = ::_fdopen(fd, "wb");
-    if (!f) {
-        ::_close(fd);
-        ::DeleteFileA(path.c_str());
+    return StreamOf(h, path);
+}
+
+std::FILE *OpenStreamForWriting(const std::string &path)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        Fail();
+        return nullptr;
     }
-    return f;
+    return StreamOf(h, std::string());
+}
+
+void KeepPermissions(std::FILE *, const std::string &)
+{
+    // ReplaceFile below keeps the replaced file's attributes and security.
 }
 
 bool ReplaceFile(const std::string &from, const std::string &to)
 {
-    return ::MoveFileExA(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // The system's replace keeps what belongs to the file (attributes,
+    // access rights, creation time); a plain move where it cannot.
+    if (::GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ::ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                       nullptr))
+        return true;
+    if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    return Fail();
 }
 
 bool RemoveFile(const std::string &path)
 {
-    return ::DeleteFileA(path.c_str()) != 0;
+    return ::DeleteFileA(path.c_str()) != 0 || Fail();
 }
 
 bool IsDirectory(const std::string &path)
 {
     DWORD a = ::GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string LastErrorText()
+{
+    char buf[512] = {0};
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                               LastError, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buf,
+                               sizeof buf, nullptr);
+    std::string text(buf, n);
+    while (!text.empty() &&
+           (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+    return text.empty() ? "error " + std::to_string(LastError) : text;
+}
+
+std::string ErrorNumberText(int code)
+{
+    char buf[256] = {0};
+    if (::strerror_s(buf, sizeof buf, code) != 0 || !buf[0])
+        return "error " + std::to_string(code);
+    return buf;
 }
 
 unsigned long ProcessId()

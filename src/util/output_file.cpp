@@ -1,9 +1,11 @@
 #include "util/output_file.h"
 
 #include <atomic>
+#include <cerrno>
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "util/failure_reason.h"
 
 namespace rawbridge {
 
@@ -15,6 +17,21 @@ std::string FolderOf(const std::string &path)
     if (cut == std::string::npos)
         return {};
     return path.substr(0, cut + 1);
+}
+
+// A folder as a person names it: without the separator that ends it.
+std::string FolderShown(const std::string &folder)
+{
+    if (folder.empty())
+        return ".";
+    if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        return folder.substr(0, folder.size() - 1);
+    return folder;
+}
+
+std::string Quoted(const std::string &name)
+{
+    return "'" + name + "'";
 }
 
 std::atomic<unsigned long> TempCounter{0};
@@ -29,53 +46,121 @@ ReplacementFile::~ReplacementFile()
 bool ReplacementFile::Create(const std::string &target)
 {
     Discard();
-    FTarget = target;
-    if (target.empty())
+    FName = FTarget = target;
+    FStraight = false;
+    if (target.empty()) {
+        SetFailureReason("no output file name was given");
         return false;
-    std::string folder = FolderOf(target);
+    }
+    platform::OutputName out = platform::InspectOutputName(target);
+    switch (out.Kind) {
+    case platform::OutputKind::Folder:
+        SetFailureReason("the output name " + Quoted(target) + " is a folder");
+        return false;
+    case platform::OutputKind::Unreachable:
+        SetFailureReason("cannot create " + Quoted(target) + ": " + out.Error);
+        return false;
+    case platform::OutputKind::Stream:
+        FFile = platform::OpenStreamForWriting(target);
+        if (!FFile) {
+            SetFailureReason("cannot open " + Quoted(target) + ": " + platform::LastErrorText());
+            return false;
+        }
+        FStraight = true;
+        return true;
+    case platform::OutputKind::RegularFile:
+        if (!out.Writable) {
+            SetFailureReason("cannot replace " + Quoted(target) + ": " + out.Error);
+            return false;
+        }
+        FTarget = out.Path;
+        return CreateTemporary(true);
+    case platform::OutputKind::Missing: break;
+    }
+    FTarget = out.Path;
+    return CreateTemporary(false);
+}
+
+bool ReplacementFile::CreateTemporary(bool replacing)
+{
+    std::string folder = FolderOf(FTarget);
     // A few tries with fresh names: another process may hold one of them.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = folder + "~rawbridge-" + std::to_string(platform::ProcessId()) + "-" +
                            std::to_string(TempCounter.fetch_add(1)) + ".tmp";
-        FFile = platform::CreateNewFile(name);
+        bool exists = false;
+        FFile = platform::CreateNewFile(name, exists);
         if (FFile) {
             FTempName = name;
+            if (replacing)
+                platform::KeepPermissions(FFile, FTarget);
             return true;
         }
+        if (exists)
+            continue;
+        std::string why = platform::LastErrorText();
         if (!platform::IsDirectory(folder.empty() ? "." : folder))
-            break;
+            SetFailureReason("the output folder " + Quoted(FolderShown(folder)) +
+                             " does not exist");
+        else
+            SetFailureReason("cannot create " + Quoted(FName) + ": " + why);
+        return false;
     }
+    SetFailureReason("cannot create " + Quoted(FName) + ": no free temporary name in " +
+                     Quoted(FolderShown(folder)));
     return false;
+}
+
+void ReplacementFile::WriteFailed(int errorNumber)
+{
+    SetFailureReason("write failed on " + Quoted(FName) + ": " +
+                     platform::ErrorNumberText(errorNumber));
 }
 
 void ReplacementFile::Write(std::string_view bytes)
 {
     if (!FFile)
         throw IoError("output file is not open");
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
-        throw IoError("cannot write " + FTarget);
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size()) {
+        WriteFailed(errno);
+        throw IoError("cannot write " + FName);
+    }
 }
 
 bool ReplacementFile::Finish()
 {
     if (!FFile)
         return false;
+    errno = 0;
     bool ok = std::fflush(FFile) == 0;
     ok = std::ferror(FFile) == 0 && ok;
+    int error = errno;
     ok = std::fclose(FFile) == 0 && ok;
+    if (!error)
+        error = errno;
     FFile = nullptr;
-    if (!ok)
+    if (!ok) {
+        WriteFailed(error ? error : EIO);
         Discard();
+    }
     return ok;
 }
 
 bool ReplacementFile::MoveIntoPlace()
 {
-    if (FFile || FTempName.empty())
+    if (FFile)
+        return false;
+    if (FStraight) {
+        FStraight = false;
+        return true;
+    }
+    if (FTempName.empty())
         return false;
     bool ok = platform::ReplaceFile(FTempName, FTarget);
-    if (!ok)
+    if (!ok) {
+        SetFailureReason("cannot replace " + Quoted(FTarget) + ": " + platform::LastErrorText());
         platform::RemoveFile(FTempName);
+    }
     FTempName.clear();
     return ok;
 }
@@ -86,6 +171,7 @@ void ReplacementFile::Discard()
         std::fclose(FFile);
         FFile = nullptr;
     }
+    FStraight = false;
     if (!FTempName.empty()) {
         platform::RemoveFile(FTempName);
         FTempName.clear();

@@ -1,7 +1,12 @@
-// Output files that appear under their real name only when complete: the
-// bytes go to a uniquely named temporary file in the target's folder, which
-// is moved over the target on Commit and removed on every other path, so a
-// failed conversion leaves an earlier file of that name as it was.
+// Output files that never destroy what they replace. A file appears under its
+// real name only when complete: the bytes go to a uniquely named temporary
+// file in the target's folder, which is moved over the target on Commit and
+// removed on every other path, so a failed conversion leaves an earlier file
+// of that name as it was. A symbolic link is followed and the file it leads
+// to is replaced (the link stays); the replaced file keeps its permissions.
+// A device, FIFO or stream (/dev/stdout) is written straight, and a file
+// that the caller may not write is left alone. Every failure sets its reason
+// (SetFailureReason).
 #pragma once
 
 #include <cstdio>
@@ -24,13 +29,16 @@ public:
     ReplacementFile(const ReplacementFile &) = delete;
     ReplacementFile &operator=(const ReplacementFile &) = delete;
 
-    // Creates the temporary file beside target; false when it cannot.
+    // Creates the temporary file beside target (or opens a device or
+    // stream); false when it cannot, or when target is a folder or a file
+    // that the caller may not write.
     bool Create(const std::string &target);
     bool IsOpen() const { return FFile != nullptr; }
     // Raises IoError when the bytes cannot be written.
     void Write(std::string_view bytes);
     // Flushes, closes and moves the file over the target; false on failure,
-    // and the temporary file is gone either way.
+    // and the temporary file is gone either way. A device or stream has
+    // nothing to move: its bytes are where they belong once Finish succeeds.
     bool Commit() { return Finish() && MoveIntoPlace(); }
     // The two steps of Commit. Finish flushes and closes (false when the
     // bytes did not all reach the disk); MoveIntoPlace puts the closed file
@@ -40,11 +48,18 @@ public:
     // Closes and removes the temporary file.
     void Discard();
 
+    // Empty for a device or stream, which is written straight.
     const std::string &TemporaryName() const { return FTempName; }
+    // Where Commit puts the file: the last name of a chain of links.
+    const std::string &TargetName() const { return FTarget; }
 
 private:
+    bool CreateTemporary(bool replacing);
+    void WriteFailed(int errorNumber);
+
     std::FILE *FFile = nullptr;
-    std::string FTarget, FTempName;
+    std::string FName, FTarget, FTempName;
+    bool FStraight = false;
 };
 
 // Writes a whole file in one piece; false when it cannot be created,

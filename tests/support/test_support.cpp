@@ -1,7 +1,15 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -86,6 +94,92 @@ std::vector<std::string> CorpusNikonFiles()
             files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::vector<std::string> FolderListing(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string SystemDevice(const TempDir &folder, std::string_view name)
+{
+    std::string system = "/dev/" + std::string(name);
+    if (::geteuid() != 0)
+        return system;
+    std::string own = folder.File(name);
+    std::error_code ec;
+    if (name == "stdout") {
+        fs::create_symlink("/proc/self/fd/1", own, ec);
+        return ec ? std::string() : own;
+    }
+    struct stat st {};
+    if (::stat(system.c_str(), &st) != 0 || !S_ISCHR(st.st_mode) ||
+        ::mknod(own.c_str(), S_IFCHR | 0666, st.st_rdev) != 0)
+        return {};
+    // A folder on a file system mounted nodev holds the node but will not open it.
+    std::FILE *probe = std::fopen(own.c_str(), "wb");
+    if (!probe) {
+        fs::remove(own, ec);
+        return {};
+    }
+    std::fclose(probe);
+    return own;
+}
+
+namespace {
+
+const char *const UnprivilegedChild = "RAWBRIDGE_TEST_UNPRIVILEGED";
+
+// The command prefix that runs a program as nobody; empty when none works.
+std::string DropPrivilegesPrefix()
+{
+    for (const char *prefix :
+         {"setpriv --reuid=nobody --regid=nogroup --clear-groups --", "runuser -u nobody --"}) {
+        std::string probe = std::string(prefix) + " true >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0)
+            return prefix;
+    }
+    return {};
+}
+
+} // namespace
+
+bool RunsUnprivileged()
+{
+    if (::geteuid() != 0)
+        return true;
+    // A child that is still root would run the test again and again.
+    if (std::getenv(UnprivilegedChild))
+        ADD_FAILURE() << "the child process still runs as root";
+    return false;
+}
+
+void RerunAsNobody()
+{
+    std::string prefix = DropPrivilegesPrefix();
+    if (prefix.empty())
+        GTEST_SKIP() << "running as root, and neither setpriv nor runuser can run this test as "
+                        "nobody: the permission check is not tested";
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string command = std::string("env ") + UnprivilegedChild + "=1 " + prefix + " '" + exe +
+                          "' --gtest_filter='" + test->test_suite_name() + "." + test->name() +
+                          "' 2>&1";
+    std::FILE *child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr) << command;
+    std::string output;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, child)) > 0)
+        output.append(buf, n);
+    int status = ::pclose(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as nobody: " << command << "\n"
+                                                               << output;
+    EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
 }
 
 } // namespace rawbridge::test

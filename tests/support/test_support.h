@@ -33,5 +33,22 @@ std::string ToCrLf(std::string_view text);
 std::string TestDataPath(std::string_view relative);
 // The Nikon raw files of the corpus; empty when the corpus is absent.
 std::vector<std::string> CorpusNikonFiles();
+// The names in a folder, sorted.
+std::vector<std::string> FolderListing(const std::filesystem::path &folder);
+
+// A device of the system to write to in a test: /dev/null, /dev/full or
+// /dev/stdout by name. Root could replace the system's own node if the output
+// file went wrong, so root gets the same device made in folder (a node of the
+// same numbers; for stdout a link to /proc/self/fd/1); "" when it cannot.
+std::string SystemDevice(const TempDir &folder, std::string_view name);
+
+// Root passes every permission check, so a test of what a user may not do
+// runs as the user nobody: root runs the current test again in a child
+// process through setpriv or runuser. RunsUnprivileged tells the test to do
+// its checks here; otherwise it calls RerunAsNobody, which fails the test
+// when the child fails and skips it, saying why, when no tool can drop the
+// privileges.
+bool RunsUnprivileged();
+void RerunAsNobody();
 
 } // namespace rawbridge::test

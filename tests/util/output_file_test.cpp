@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/dialogs.h"
 #include "support/test_support.h"
+#include "util/failure_reason.h"
 #include "util/output_file.h"
 
 using namespace rawbridge;
+using rawbridge::test::FolderListing;
 using rawbridge::test::ReadFile;
+using rawbridge::test::SystemDevice;
 using rawbridge::test::TempDir;
 using rawbridge::test::WriteFile;
 
@@ -34,10 +40,7 @@ struct ErrorBoxes {
 
 std::vector<std::string> Entries(const TempDir &dir)
 {
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(dir.Path()))
-        names.push_back(e.path().filename().string());
-    return names;
+    return FolderListing(dir.Path());
 }
 
 } // namespace
@@ -77,7 +80,10 @@ TEST(OutputTextFile, AMissingFolderShowsTheErrorBox)
     TempDir dir;
     ErrorBoxes boxes;
     OutputTextFile file;
+    ClearFailureReason();
     EXPECT_FALSE(file.OpenOutputFile(dir.File("no such folder/job.dc")));
+    EXPECT_EQ(FailureReason(),
+              "the output folder '" + dir.File("no such folder") + "' does not exist");
     EXPECT_FALSE(file.OpenOutputFile(""));
     EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"Error creating output file",
                                                      "Error creating output file"}));
@@ -85,19 +91,135 @@ TEST(OutputTextFile, AMissingFolderShowsTheErrorBox)
     EXPECT_TRUE(Entries(dir).empty());
 }
 
-TEST(OutputTextFile, AFailingMoveIntoPlaceShowsTheErrorBoxAndFails)
+TEST(OutputTextFile, AFolderIsNoOutputFile)
 {
     TempDir dir;
-    // A folder of that name cannot be replaced by the finished file.
     fs::create_directory(dir.Path() / "job.dc");
     ErrorBoxes boxes;
+    ClearFailureReason();
     OutputTextFile file;
-    ASSERT_TRUE(file.OpenOutputFile(dir.File("job.dc")));
-    file.WriteOutputLine("line");
-    EXPECT_NE(file.CloseOutputFile(), 0);
+    EXPECT_FALSE(file.OpenOutputFile(dir.File("job.dc")));
     EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Error creating output file"});
-    EXPECT_TRUE(fs::is_directory(dir.Path() / "job.dc"));
+    EXPECT_EQ(FailureReason(), "the output name '" + dir.File("job.dc") + "' is a folder");
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "job.dc"));
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"job.dc"});
+}
+
+namespace {
+
+// Both sinks, line by line and in one piece, follow the same rule.
+void WriteThrough(bool lineByLine, const std::string &name, const std::string &line)
+{
+    if (lineByLine) {
+        OutputTextFile file;
+        ASSERT_TRUE(file.OpenOutputFile(name));
+        file.WriteOutputLine(line);
+        ASSERT_EQ(file.CloseOutputFile(), 0);
+    } else {
+        ASSERT_TRUE(WriteWholeFile(name, line + "\r\n"));
+    }
+}
+
+} // namespace
+
+TEST(OutputFile, ASymbolicLinkIsFollowedAndStays)
+{
+    for (bool lineByLine : {true, false}) {
+        SCOPED_TRACE(lineByLine ? "OutputTextFile" : "WriteWholeFile");
+        TempDir dir;
+        fs::create_directory(dir.Path() / "jobs");
+        WriteFile(dir.File("jobs/real.dc"), "earlier\r\n");
+        // A relative link in another folder, reached through a second link.
+        fs::create_symlink("jobs/real.dc", dir.Path() / "link.dc");
+        fs::create_symlink("link.dc", dir.Path() / "chain.dc");
+        WriteThrough(lineByLine, dir.File("chain.dc"), "new");
+        EXPECT_EQ(ReadFile(dir.File("jobs/real.dc")), "new\r\n");
+        EXPECT_EQ(fs::read_symlink(dir.Path() / "chain.dc"), "link.dc");
+        EXPECT_EQ(fs::read_symlink(dir.Path() / "link.dc"), "jobs/real.dc");
+        // A link to a file not made yet: the file is made where it points.
+        fs::create_symlink(dir.Path() / "jobs" / "later.dc", dir.Path() / "dangling.dc");
+        WriteThrough(lineByLine, dir.File("dangling.dc"), "later");
+        EXPECT_EQ(ReadFile(dir.File("jobs/later.dc")), "later\r\n");
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / "dangling.dc"));
+        EXPECT_EQ(Entries(dir),
+                  (std::vector<std::string>{"chain.dc", "dangling.dc", "jobs", "link.dc"}));
+        EXPECT_EQ(FolderListing(dir.Path() / "jobs"),
+                  (std::vector<std::string>{"later.dc", "real.dc"}));
+    }
+}
+
+TEST(OutputFile, DevicesAndFifosAreWrittenStraight)
+{
+    for (bool lineByLine : {true, false}) {
+        SCOPED_TRACE(lineByLine ? "OutputTextFile" : "WriteWholeFile");
+        TempDir dir;
+        std::string null = SystemDevice(dir, "null");
+        if (null.empty())
+            GTEST_SKIP() << "root cannot make a device node here: no device is risked";
+        ReplacementFile device;
+        ASSERT_TRUE(device.Create(null));
+        EXPECT_EQ(device.TemporaryName(), "");
+        device.Discard();
+        WriteThrough(lineByLine, null, "gone");
+        EXPECT_TRUE(fs::is_character_file(null));
+        fs::remove(dir.Path() / "null");
+
+        std::string fifo = dir.File("pipe");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::string received;
+        std::thread reader([&] { received = ReadFile(fifo); });
+        WriteThrough(lineByLine, fifo, "through the pipe");
+        reader.join();
+        EXPECT_EQ(received, "through the pipe\r\n");
+        EXPECT_TRUE(fs::is_fifo(fifo));
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"pipe"});
+    }
+}
+
+TEST(OutputFile, AFailingDeviceFailsTheWriteAndStays)
+{
+    TempDir dir;
+    std::string full = SystemDevice(dir, "full");
+    if (full.empty())
+        GTEST_SKIP() << "root cannot make a device node here: no device is risked";
+    ErrorBoxes boxes;
+    ClearFailureReason();
+    OutputTextFile file;
+    ASSERT_TRUE(file.OpenOutputFile(full));
+    file.WriteOutputLine("no room");
+    EXPECT_NE(file.CloseOutputFile(), 0);
+    EXPECT_EQ(FailureReason(), "write failed on '" + full + "': No space left on device");
+    // A write too big for the buffer fails at once.
+    ClearFailureReason();
+    EXPECT_FALSE(WriteWholeFile(full, std::string(1 << 20, 'x')));
+    EXPECT_EQ(FailureReason(), "write failed on '" + full + "': No space left on device");
+    EXPECT_TRUE(fs::is_character_file(full));
+    EXPECT_TRUE(boxes.Texts.empty());
+    if (full != "/dev/full") {
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"full"});
+    }
+}
+
+TEST(OutputFile, AReplacedFileKeepsItsPermissionsAndOwner)
+{
+    TempDir dir;
+    std::string target = dir.File("job.dc");
+    WriteFile(target, "earlier\r\n");
+    // Not what the umask would give a new file.
+    ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+    bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    }
+    WriteThrough(true, target, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+    EXPECT_EQ(ReadFile(target), "new\r\n");
 }
 
 TEST(WriteWholeFile, ReplacesTheFileInOnePieceOrNotAtAll)

@@ -13,7 +13,10 @@
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/registry.h"
+#include "util/failure_reason.h"
+#include "util/output_file.h"
 #include "util/text.h"
 
 using namespace rawbridge;
@@ -184,6 +187,73 @@ void RegistryChecks()
     ::RegDeleteTreeA(HKEY_CURRENT_USER, key);
 }
 
+std::string ReadAll(const std::string &path)
+{
+    std::string bytes;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return "(missing)";
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+}
+
+// The output file's rule on Windows: a read-only file is left alone, a
+// folder is no output, a device is written straight.
+void OutputFileChecks()
+{
+    char temp[MAX_PATH];
+    ::GetTempPathA(sizeof temp, temp);
+    std::string dir =
+        std::string(temp) + "rawbridge-files-" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(dir.c_str(), nullptr);
+    std::string file = dir + "\\job.dc";
+
+    Check(WriteWholeFile(file, "earlier\r\n") && ReadAll(file) == "earlier\r\n",
+          "a new output file is made in one piece");
+    Check(WriteWholeFile(file, "new\r\n") && ReadAll(file) == "new\r\n",
+          "an output file is replaced");
+
+    ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    platform::OutputName name = platform::InspectOutputName(file);
+    Check(name.Kind == platform::OutputKind::RegularFile && !name.Writable,
+          "a read-only file is a file the caller may not write");
+    ClearFailureReason();
+    Check(!WriteWholeFile(file, "lost\r\n") && ReadAll(file) == "new\r\n",
+          "a read-only file is left as it was");
+    Check(FailureReason().find("permission denied") != std::string::npos,
+          "the reason names the denied permission (" + FailureReason() + ")");
+    ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    ClearFailureReason();
+    bool written = WriteWholeFile(dir, "x");
+    Check(!written && FailureReason() == "the output name '" + dir + "' is a folder",
+          "a folder is no output file (" + FailureReason() + ")");
+    ClearFailureReason();
+    written = WriteWholeFile(dir + "\\missing\\job.dc", "x");
+    Check(!written && FailureReason() == "the output folder '" + dir + "\\missing' does not exist",
+          "a missing output folder is named (" + FailureReason() + ")");
+    Check(platform::InspectOutputName("NUL").Kind == platform::OutputKind::Stream &&
+              WriteWholeFile("NUL", "gone\r\n"),
+          "the NUL device is written straight");
+
+    WIN32_FIND_DATAA found;
+    int entries = 0;
+    HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do
+            ++entries;
+        while (::FindNextFileA(h, &found));
+        ::FindClose(h);
+    }
+    Check(entries == 3, "no temporary file is left (" + std::to_string(entries - 2) + " entries)");
+    ::DeleteFileA(file.c_str());
+    ::RemoveDirectoryA(dir.c_str());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -191,6 +261,7 @@ int main(int argc, char **argv)
     CodePageChecks();
     ClockChecks(argc > 1 ? argv[1] : nullptr);
     RegistryChecks();
+    OutputFileChecks();
     std::printf("%d passed, %d failed\n", Passed, Failed);
     return Failed == 0 ? 0 : 1;
 }

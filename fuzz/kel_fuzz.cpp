@@ -1,0 +1,8 @@
+// libFuzzer target: any bytes as a Nikon raw file, converted to KEL.
+#include "nikon_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    rawbridge::fuzz::RunNikonInMemory(data, size, rawbridge::FormatKel, 3);
+    return 0;
+}
