@@ -14,6 +14,8 @@
 #include "inspect/plan_view.h"
 #include "inspect/summary.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
+#include "util/failure_reason.h"
 #include "util/lines.h"
 #include "util/output_file.h"
 
@@ -199,9 +201,10 @@ void PrintJson(const std::string &input, const JobRecords &job, const JobSummary
     std::fputs(j.c_str(), stdout);
 }
 
-// Writes the picture: to standard output, straight into a device or FIFO,
-// or through a temporary file beside the target, so that a failed write
-// leaves no half picture.
+// Writes the picture: to standard output, or as the library writes its
+// conversions (straight into a device or FIFO, else through a temporary file
+// beside the file a link leads to, keeping its permissions), so that a failed
+// write leaves no half picture and never replaces what it may not.
 bool WritePicture(const std::string &output, const std::string &svg)
 {
     if (IsStdStream(output)) {
@@ -213,35 +216,11 @@ bool WritePicture(const std::string &output, const std::string &svg)
         }
         return true;
     }
-    std::error_code ec;
-    fs::file_status status = fs::status(output, ec);
-    bool straight = fs::exists(status) && !fs::is_regular_file(status);
-    std::string target = fs::is_symlink(fs::symlink_status(output, ec))
-                             ? fs::canonical(output, ec).string()
-                             : output;
-    if (target.empty())
-        target = output;
-    std::string temp = straight ? target : target + ".part";
-    std::FILE *f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
-    int error = errno;
-    if (f && std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && !straight) {
-        fs::rename(temp, target, ec);
-        if (ec) {
-            ok = false;
-            error = ec.value();
-        }
-    }
-    if (!ok) {
-        if (!straight)
-            fs::remove(temp, ec);
-        Fail(output, "write failed: " + std::string(std::strerror(error)));
-    }
-    return ok;
+    ClearFailureReason();
+    if (WriteWholeFile(output, svg))
+        return true;
+    Fail(output, FailureReason().empty() ? std::string("cannot be written") : FailureReason());
+    return false;
 }
 
 } // namespace
@@ -266,10 +245,8 @@ int RunPlot(const Options &o)
     if (!IsStdStream(output)) {
         if (!CheckOutputFolder(output))
             return 1;
-        std::error_code ec;
-        fs::file_status status = fs::status(output, ec);
-        bool device = fs::exists(status) && !fs::is_regular_file(status);
-        if (!device && OutputExists(output) && !o.Force) {
+        bool stream = platform::InspectOutputName(output).Kind == platform::OutputKind::Stream;
+        if (!stream && OutputExists(output) && !o.Force) {
             Fail(output, NotReplacedReason());
             return 1;
         }

@@ -7,6 +7,7 @@
 
 #include "cli/common.h"
 #include "cli/options.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
@@ -71,11 +72,10 @@ bool Staging::Prepare(const std::string &input, const std::string &output, bool 
     } else {
         if (!CheckOutputFolder(output))
             return false;
-        std::error_code ec;
-        fs::file_status status = fs::status(output, ec);
-        if (fs::exists(status) && !fs::is_regular_file(status)) {
-            FStaged = true; // a device or FIFO: written, never replaced
-        } else if (OutputExists(output) && !force) {
+        // A device, FIFO or stream of ours (/dev/stdout) is written straight
+        // by the library, never replaced, so it needs no --force.
+        bool stream = platform::InspectOutputName(output).Kind == platform::OutputKind::Stream;
+        if (!stream && OutputExists(output) && !force) {
             Fail(output, NotReplacedReason());
             return false;
         }

@@ -30,12 +30,30 @@ std::string JobFile(const char *job, const Conversion &c)
     return TestDataPath(std::string("nikon/data/") + job + (c.FromDc ? ".dc" : ".raw"));
 }
 
+// The output, with the record time stamps of a FieldLedger file blanked:
+// a job that states no time of its own is stamped with the clock's second,
+// which may tick between two calls.
+std::string OutputOf(const std::string &out)
+{
+    std::string text = fs::exists(out) ? ReadFile(out) : std::string();
+    const std::string attribute = "TimeStamp=\"";
+    for (std::size_t at = text.find(attribute); at != std::string::npos;
+         at = text.find(attribute, at)) {
+        at += attribute.size();
+        std::size_t end = text.find('"', at);
+        if (end == std::string::npos)
+            break;
+        text.erase(at, end - at);
+    }
+    return text;
+}
+
 std::string ConvertAlone(const Conversion &c, const std::string &input)
 {
     TempDir dir;
     std::string out = dir.File("out");
     EXPECT_EQ(c.Run(input.c_str(), out.c_str()), c.Success) << c.Name << " " << input;
-    return fs::exists(out) ? ReadFile(out) : std::string();
+    return OutputOf(out);
 }
 
 std::size_t OpenDescriptors()
@@ -84,7 +102,7 @@ TEST(Load, EightThreadsGetWhatEachCallGetsAlone)
                     ++failed;
                 else if (std::string(RawbridgeLastError()) != "")
                     ++reasons;
-                if ((fs::exists(out) ? ReadFile(out) : std::string()) != alone[{c, j}])
+                if (OutputOf(out) != alone[{c, j}])
                     ++wrong;
                 fs::remove(in);
                 fs::remove(out);
