@@ -1,5 +1,6 @@
 #include "util/lines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -8,14 +9,16 @@
 
 namespace rawbridge {
 
-std::vector<std::string> SplitLines(std::string_view text)
+namespace {
+
+// Calls take(start, length) for each line of text.
+template <typename Take> void ForEachLine(std::string_view text, Take take)
 {
-    std::vector<std::string> lines;
     std::size_t start = 0, i = 0;
     while (i < text.size()) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
+            take(text.substr(start, i - start));
             i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
             start = i;
         } else {
@@ -23,24 +26,63 @@ std::vector<std::string> SplitLines(std::string_view text)
         }
     }
     if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
+        take(text.substr(start));
 }
 
-std::vector<std::string> LoadLines(const std::string &path)
+// The bytes of the file; raises IoError when it cannot be opened or read.
+std::string ReadWholeFile(const std::string &path)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(platform::OpenForReading(path),
                                                           &std::fclose);
     if (!file)
         throw IoError("cannot open " + path);
     std::string text;
+    // The size is only a hint that saves growing the text step by step.
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        long size = std::ftell(file.get());
+        if (size > 0)
+            text.reserve(static_cast<std::size_t>(size));
+        std::rewind(file.get());
+    }
     char buf[65536];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0)
         text.append(buf, n);
     if (std::ferror(file.get()))
         throw IoError("cannot read " + path);
-    return SplitLines(text);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+std::vector<std::string_view> SplitLineViews(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
+    return lines;
+}
+
+std::vector<std::string> LoadLines(const std::string &path)
+{
+    return SplitLines(ReadWholeFile(path));
+}
+
+TextLines::TextLines(std::string text) : FText(std::make_unique<const std::string>(std::move(text)))
+{
+    FLines = SplitLineViews(*FText);
+}
+
+TextLines LoadTextLines(const std::string &path)
+{
+    return TextLines(ReadWholeFile(path));
 }
 
 } // namespace rawbridge

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -165,76 +166,168 @@ double NumberOrNull(std::string_view text)
     return v ? *v : NullValue;
 }
 
-std::string FormatFixed(double value, int decimals)
+namespace {
+
+// The significant digits of a positive finite magnitude, rounded to 18 (halves
+// away from zero, on the exact binary value) and without trailing zeros:
+// magnitude ~ 0.d1d2d3... x 10^exponent. Returns the digit count.
+int ExactDigits(double magnitude, char *digits, int &exponent)
+{
+    // 767 significant digits hold any double exactly.
+    char buf[900];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 780);
+    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    std::size_t e = sci.find('e');
+    std::string all;
+    all.push_back(sci[0]);
+    all.append(sci.substr(2, e - 2));
+    int exp10 = 0;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
+                    exp10);
+    exponent = exp10 + 1;
+    RoundSignificand(all, exponent, 18);
+    while (!all.empty() && all.back() == '0')
+        all.pop_back();
+    all.copy(digits, all.size());
+    return static_cast<int>(all.size());
+}
+
+#if defined(__SIZEOF_INT128__)
+constexpr std::uint64_t TenTo18 = 1000000000000000000ULL;
+constexpr std::uint64_t TenTo19 = 10000000000000000000ULL;
+
+// floor(m x 2^b x 10^s) for 0 <= s <= 22, or false when it might not fit.
+bool ScaledFloor(std::uint64_t m, int b, int s, unsigned __int128 &q)
+{
+    unsigned __int128 p = 1;
+    for (int i = 0; i < s; ++i)
+        p *= 10;
+    if (b >= 0) {
+        if (b > 11) // beyond 2^64 the magnitude has no 19-digit floor here
+            return false;
+        q = (static_cast<unsigned __int128>(m) << b) * p;
+        return true;
+    }
+    // m < 2^53 and p <= 10^22 < 2^74: the product fits in 128 bits.
+    unsigned __int128 product = static_cast<unsigned __int128>(m) * p;
+    q = -b >= 128 ? 0 : product >> -b;
+    return true;
+}
+
+// As ExactDigits, from the first 19 significant digits of the exact value
+// (only the 19th decides the rounding of the 18th); false when the magnitude
+// is out of the range this covers.
+bool FastDigits(double magnitude, char *digits, int &count, int &exponent)
+{
+    int e2 = 0;
+    double fraction = std::frexp(magnitude, &e2);
+    auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int b = e2 - 53; // magnitude = m x 2^b exactly
+    int s = 18 - static_cast<int>(std::floor(std::log10(magnitude)));
+    unsigned __int128 q = 0;
+    for (int tries = 0;; ++tries) {
+        if (tries == 3 || s < 0 || s > 22 || !ScaledFloor(m, b, s, q))
+            return false;
+        if (q >= TenTo19)
+            --s;
+        else if (q < TenTo18)
+            ++s;
+        else
+            break;
+    }
+    auto first19 = static_cast<std::uint64_t>(q);
+    exponent = 19 - s;
+    std::uint64_t r = first19 / 10 + (first19 % 10 >= 5 ? 1 : 0);
+    if (r == TenTo18) {
+        r /= 10;
+        ++exponent;
+    }
+    for (int i = 17; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    count = 18;
+    while (count > 0 && digits[count - 1] == '0')
+        --count;
+    return true;
+}
+#else
+// Without 128-bit integers every value takes the exact path.
+bool FastDigits(double, char *, int &, int &)
+{
+    return false;
+}
+#endif
+
+} // namespace
+
+void AppendFixed(std::string &out, double value, int decimals)
 {
     if (!std::isfinite(value))
-        return {};
+        return;
     if (decimals < 0)
         decimals = 0;
-    bool negative = std::signbit(value);
-    double magnitude = std::fabs(value);
-    std::string digits;
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    char digits[20];
+    int count = 0;
     int exponent = 0; // value = 0.d1d2d3... x 10^exponent
-    if (magnitude != 0.0) {
-        // 767 significant digits hold any double exactly.
-        char buf[900];
-        auto res =
-            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 780);
-        std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-        std::size_t e = sci.find('e');
-        digits.push_back(sci[0]);
-        digits.append(sci.substr(2, e - 2));
-        int exp10 = 0;
-        std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                        exp10);
-        exponent = exp10 + 1;
-        RoundSignificand(digits, exponent, 18);
-        while (!digits.empty() && digits.back() == '0')
-            digits.pop_back();
-    }
-    if (!digits.empty() && exponent > 18) {
+    if (magnitude != 0.0 && !FastDigits(magnitude, digits, count, exponent))
+        count = ExactDigits(magnitude, digits, exponent);
+    if (count > 0 && exponent > 18) {
         // General form with up to 18 significant digits: 1E20, -1.5E19.
-        std::string r = negative ? "-" : "";
-        r += digits[0];
-        if (digits.size() > 1) {
-            r += '.';
-            r.append(digits, 1, std::string::npos);
+        if (negative)
+            out += '-';
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out.append(digits + 1, static_cast<std::size_t>(count - 1));
         }
-        r += 'E';
-        r += std::to_string(exponent - 1);
-        return r;
+        out += 'E';
+        char buf[8];
+        auto res = std::to_chars(buf, buf + sizeof buf, exponent - 1);
+        out.append(buf, res.ptr);
+        return;
     }
-    // Digits before and after the point of the 18-digit value.
-    std::string intPart, fracPart;
-    if (digits.empty()) {
-        intPart = "0";
-    } else if (exponent <= 0) {
-        intPart = "0";
-        fracPart = std::string(static_cast<std::size_t>(-exponent), '0') + digits;
-    } else if (static_cast<std::size_t>(exponent) >= digits.size()) {
-        intPart = digits + std::string(static_cast<std::size_t>(exponent) - digits.size(), '0');
-    } else {
-        intPart = digits.substr(0, static_cast<std::size_t>(exponent));
-        fracPart = digits.substr(static_cast<std::size_t>(exponent));
+    // The digit of the 18-digit value at index i of the significand.
+    auto digitAt = [&](long long i) { return i >= 0 && i < count ? digits[i] : '0'; };
+    const std::size_t sign = out.size();
+    if (negative)
+        out += '-';
+    const std::size_t first = out.size();
+    if (count == 0 || exponent <= 0)
+        out += '0';
+    else
+        for (int i = 0; i < exponent; ++i)
+            out += digitAt(i);
+    if (decimals > 0) {
+        out += '.';
+        for (int j = 0; j < decimals; ++j)
+            out += digitAt(static_cast<long long>(exponent) + j);
     }
-    std::size_t want = static_cast<std::size_t>(decimals);
-    bool up = fracPart.size() > want && fracPart[want] >= '5';
-    fracPart.resize(want, '0');
-    if (up) {
-        std::string all = intPart + fracPart;
-        if (IncrementDigits(all))
-            all.insert(all.begin(), '1');
-        intPart = all.substr(0, all.size() - want);
-        fracPart = all.substr(all.size() - want);
+    if (digitAt(static_cast<long long>(exponent) + decimals) >= '5') {
+        bool carry = true;
+        for (std::size_t p = out.size(); carry && p-- > first;) {
+            if (out[p] == '.')
+                continue;
+            if (out[p] == '9') {
+                out[p] = '0';
+            } else {
+                ++out[p];
+                carry = false;
+            }
+        }
+        if (carry)
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), '1');
     }
-    bool allZero = intPart.find_first_not_of('0') == std::string::npos &&
-                   fracPart.find_first_not_of('0') == std::string::npos;
-    std::string r = (negative && !allZero) ? "-" : "";
-    r += intPart;
-    if (want > 0) {
-        r += '.';
-        r += fracPart;
-    }
+    if (negative && out.find_first_not_of("0.", first) == std::string::npos)
+        out.erase(sign, 1);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    std::string r;
+    AppendFixed(r, value, decimals);
     return r;
 }
 

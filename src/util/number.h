@@ -29,5 +29,7 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 // from 1e18 upward the exponent form ("1E20"). A value that is not finite
 // gives the empty text.
 std::string FormatFixed(double value, int decimals);
+// FormatFixed appended to out, with no other allocation.
+void AppendFixed(std::string &out, double value, int decimals);
 
 } // namespace rawbridge

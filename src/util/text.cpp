@@ -6,8 +6,13 @@ namespace rawbridge {
 
 std::string TruncateMbcs(std::string_view s, int n)
 {
+    return std::string(TruncatedView(s, n));
+}
+
+std::string_view TruncatedView(std::string_view s, int n)
+{
     if (n < 0 || static_cast<std::size_t>(n) >= s.size())
-        return std::string(s);
+        return s;
     if (n == 0)
         return {};
     // 1-based positions as the cut is usually described: i reads, k keeps.
@@ -24,7 +29,7 @@ std::string TruncateMbcs(std::string_view s, int n)
             ++k;
         }
     } while (i <= limit);
-    return std::string(s.substr(0, k - 1));
+    return s.substr(0, k - 1);
 }
 
 std::string PadRight(std::string_view s, unsigned char width)
@@ -38,6 +43,30 @@ std::string PadLeft(std::string_view s, unsigned char width)
 {
     std::string r = TruncateMbcs(s, width);
     return std::string(width - r.size(), ' ') + r;
+}
+
+void AppendPadRight(std::string &out, std::string_view s, unsigned char width)
+{
+    std::string_view cut = TruncatedView(s, width);
+    out += cut;
+    out.append(width - cut.size(), ' ');
+}
+
+void AppendPadLeft(std::string &out, std::string_view s, unsigned char width)
+{
+    std::string_view cut = TruncatedView(s, width);
+    out.append(width - cut.size(), ' ');
+    out += cut;
+}
+
+std::string_view TrimSpacesView(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
+    return s.substr(b, e - b);
 }
 
 std::string TrimSpacesLeft(std::string_view s)
@@ -97,6 +126,24 @@ std::string ZeroPad(std::string_view s, int width)
 bool Contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
+}
+
+bool ContainsUpper(std::string_view text, std::string_view upperPart)
+{
+    if (upperPart.empty())
+        return true;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const std::size_t n = upperPart.size();
+    for (std::size_t i = 0; i + n <= text.size(); ++i) {
+        if (upper(text[i]) != upperPart[0])
+            continue;
+        std::size_t k = 1;
+        while (k < n && upper(text[i + k]) == upperPart[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)
