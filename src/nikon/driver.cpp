@@ -57,8 +57,8 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     // of the output depend on it.
     run.TimeText = TimeTextOf(now);
 
-    std::vector<std::string> lines = LoadLines(run.InputFileName);
-    if (lines.empty())
+    const TextLines input = LoadTextLines(run.InputFileName);
+    if (input.Lines().empty())
         return false;
 
     std::string folder;
@@ -73,7 +73,7 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     std::string outName;
     if (!writer.SelectOutputFile(outName, baseName, folder) || !output.OpenOutputFile(outName))
         return false;
-    ReadNikonRecords(lines, run, writer);
+    ReadNikonRecords(input.Lines(), run, writer);
     // A failing close means a truncated or misplaced file: that is a failure.
     return output.CloseOutputFile() == 0;
 }

@@ -21,6 +21,20 @@ std::string NextField(std::string &s, char separator)
     return field;
 }
 
+std::string_view NextField(std::string_view &s, char separator)
+{
+    std::size_t cut = s.find(separator);
+    std::string_view field;
+    if (cut == std::string_view::npos) {
+        field = TrimSpacesView(s);
+        s = {};
+    } else {
+        field = TrimSpacesView(s.substr(0, cut));
+        s = TrimSpacesView(s.substr(cut + 1));
+    }
+    return field;
+}
+
 double DmsToDegrees(double packed)
 {
     if (packed == NullValue)
@@ -106,9 +120,20 @@ int PressureUnitNamed(std::string_view upperText, int otherwise)
 
 std::string TimeStamp(std::string_view dateText, std::string_view timeText)
 {
-    if (Trim(timeText).empty() || !Contains(timeText, ":"))
-        return {};
-    return std::string(dateText) + "T" + std::string(timeText);
+    std::string stamp;
+    TimeStampInto(stamp, dateText, timeText);
+    return stamp;
+}
+
+void TimeStampInto(std::string &out, std::string_view dateText, std::string_view timeText)
+{
+    out.clear();
+    // Holding ":" it is never all blanks and control characters.
+    if (!Contains(timeText, ":"))
+        return;
+    out += dateText;
+    out += 'T';
+    out += timeText;
 }
 
 std::string MonthNumber(std::string_view abbreviation)

@@ -1,0 +1,97 @@
+#include "nikon/line_index.h"
+
+#include <algorithm>
+
+#include "nikon/comment_items.h"
+#include "util/text.h"
+
+namespace rawbridge {
+
+namespace {
+
+bool IsCode(std::string_view line, std::string_view code)
+{
+    return RecordCode(line) == code;
+}
+
+} // namespace
+
+LineIndex::LineIndex(std::span<const std::string_view> lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (IsCode(line, "RE"))
+            FRecords.push_back(i);
+        else if (IsCode(line, "ST"))
+            FStations.push_back(i);
+        if (IsResectionStart(line))
+            FStarts.push_back(i);
+        if (IsFaceObservation(line))
+            FFaces.push_back(i);
+        if (IsStdDevComment(line))
+            FStdDevs.push_back(i);
+        if (IsCoordinateRecord(line))
+            FCoordinates.emplace(CoordinateName(line), i); // the first one stays
+    }
+}
+
+bool LineIndex::IsResectionStart(std::string_view line)
+{
+    if (!IsCode(line, "CO"))
+        return false;
+    std::string_view fields = SafeSub(line, 3);
+    return ContainsUpper(fields, "START") && ContainsUpper(fields, "RESECTION");
+}
+
+bool LineIndex::IsFaceObservation(std::string_view line)
+{
+    return IsCode(line, "F1") || IsCode(line, "F2");
+}
+
+bool LineIndex::IsCoordinateRecord(std::string_view line)
+{
+    std::string_view code = RecordCode(line);
+    return code == "UC" || code == "UP" || code == "MC" || code == "MP" || code == "CC" ||
+           code == "RE";
+}
+
+bool LineIndex::IsStdDevComment(std::string_view line)
+{
+    return ContainsUpper(line, "STD DEV OF COORDS");
+}
+
+std::string_view LineIndex::CoordinateName(std::string_view line)
+{
+    std::string_view fields = SafeSub(line, 3);
+    return TruncatedView(TrimSpacesView(fields.substr(0, fields.find(','))), 16);
+}
+
+std::size_t LineIndex::NthFaceObservation(std::size_t from, int n) const
+{
+    if (n < 1)
+        return None;
+    auto at = std::lower_bound(FFaces.begin(), FFaces.end(), from);
+    if (static_cast<std::size_t>(FFaces.end() - at) < static_cast<std::size_t>(n))
+        return None;
+    return at[n - 1];
+}
+
+std::size_t LineIndex::FirstCoordinateRecord(std::string_view name) const
+{
+    auto found = FCoordinates.find(name);
+    return found == FCoordinates.end() ? None : found->second;
+}
+
+std::size_t LineIndex::NextOf(const std::vector<std::size_t> &at, std::size_t from)
+{
+    auto found = std::lower_bound(at.begin(), at.end(), from);
+    return found == at.end() ? None : *found;
+}
+
+std::size_t LineIndex::LastOf(const std::vector<std::size_t> &at, std::size_t before)
+{
+    auto found = std::lower_bound(at.begin(), at.end(), before);
+    return found == at.begin() ? None : *(found - 1);
+}
+
+} // namespace rawbridge
