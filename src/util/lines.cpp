@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/files.h"
@@ -14,18 +15,27 @@ namespace {
 // Calls take(start, length) for each line of text.
 template <typename Take> void ForEachLine(std::string_view text, Take take)
 {
-    std::size_t start = 0, i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            take(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
+    const char *const data = text.data();
+    const std::size_t size = text.size();
+    // The next LF and the next CR, found a stretch at a time.
+    auto find = [&](char c, std::size_t from) {
+        const void *hit = from < size ? std::memchr(data + from, c, size - from) : nullptr;
+        return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - data) : size;
+    };
+    std::size_t start = 0;
+    std::size_t lf = find('\n', 0), cr = find('\r', 0);
+    while (start < size) {
+        if (lf < start)
+            lf = find('\n', start);
+        if (cr < start)
+            cr = find('\r', start);
+        const std::size_t end = lf < cr ? lf : cr;
+        if (end == size)
+            break;
+        take(text.substr(start, end - start));
+        start = end + ((end == cr && end + 1 < size && data[end + 1] == '\n') ? 2 : 1);
     }
-    if (start < text.size())
+    if (start < size)
         take(text.substr(start));
 }
 

@@ -110,6 +110,19 @@ std::optional<double> ParseNumber(std::string_view text)
         return std::nullopt;
     if (intDigits == 0 && fracDigits == 0) // ".", "-.", ".e5"
         return 0.0;
+    // Up to 15 digits and no exponent: the digits as a whole number and the
+    // power of ten are exact doubles, so one division rounds correctly, as
+    // from_chars does.
+    if (mantissaEnd == text.size() && intDigits + fracDigits <= 15) {
+        static constexpr double Powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::uint64_t whole = 0;
+        for (std::size_t k = mantissaStart; k < mantissaEnd; ++k)
+            if (text[k] != '.')
+                whole = whole * 10 + static_cast<std::uint64_t>(text[k] - '0');
+        double value = static_cast<double>(whole) / Powers[fracDigits];
+        return negative ? -value : value;
+    }
     // from_chars takes no "+" and no sign at all here: the sign is ours.
     std::string_view body = text.substr(mantissaStart);
     double value = 0.0;
@@ -196,12 +209,39 @@ int ExactDigits(double magnitude, char *digits, int &exponent)
 constexpr std::uint64_t TenTo18 = 1000000000000000000ULL;
 constexpr std::uint64_t TenTo19 = 10000000000000000000ULL;
 
+// 10^0 .. 10^22.
+constexpr std::uint64_t PowersOfTen[20] = {1ULL,
+                                           10ULL,
+                                           100ULL,
+                                           1000ULL,
+                                           10000ULL,
+                                           100000ULL,
+                                           1000000ULL,
+                                           10000000ULL,
+                                           100000000ULL,
+                                           1000000000ULL,
+                                           10000000000ULL,
+                                           100000000000ULL,
+                                           1000000000000ULL,
+                                           10000000000000ULL,
+                                           100000000000000ULL,
+                                           1000000000000000ULL,
+                                           10000000000000000ULL,
+                                           100000000000000000ULL,
+                                           1000000000000000000ULL,
+                                           10000000000000000000ULL};
+
+unsigned __int128 PowerOfTen(int s)
+{
+    if (s < 20)
+        return PowersOfTen[s];
+    return static_cast<unsigned __int128>(PowersOfTen[19]) * PowersOfTen[s - 19];
+}
+
 // floor(m x 2^b x 10^s) for 0 <= s <= 22, or false when it might not fit.
 bool ScaledFloor(std::uint64_t m, int b, int s, unsigned __int128 &q)
 {
-    unsigned __int128 p = 1;
-    for (int i = 0; i < s; ++i)
-        p *= 10;
+    const unsigned __int128 p = PowerOfTen(s);
     if (b >= 0) {
         if (b > 11) // beyond 2^64 the magnitude has no 19-digit floor here
             return false;
@@ -223,10 +263,12 @@ bool FastDigits(double magnitude, char *digits, int &count, int &exponent)
     double fraction = std::frexp(magnitude, &e2);
     auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     int b = e2 - 53; // magnitude = m x 2^b exactly
-    int s = 18 - static_cast<int>(std::floor(std::log10(magnitude)));
+    // The decimal order of the magnitude, from its binary one: right or one
+    // too small (log10 2 is a little above 0.30103).
+    int s = 18 - static_cast<int>(std::floor((e2 - 1) * 0.30103));
     unsigned __int128 q = 0;
     for (int tries = 0;; ++tries) {
-        if (tries == 3 || s < 0 || s > 22 || !ScaledFloor(m, b, s, q))
+        if (tries == 4 || s < 0 || s > 22 || !ScaledFloor(m, b, s, q))
             return false;
         if (q >= TenTo19)
             --s;
@@ -242,9 +284,14 @@ bool FastDigits(double magnitude, char *digits, int &count, int &exponent)
         r /= 10;
         ++exponent;
     }
-    for (int i = 17; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + r % 10);
-        r /= 10;
+    // Two halves of nine digits, worked side by side.
+    auto high = static_cast<std::uint32_t>(r / 1000000000U);
+    auto low = static_cast<std::uint32_t>(r % 1000000000U);
+    for (int i = 8; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + high % 10);
+        digits[i + 9] = static_cast<char>('0' + low % 10);
+        high /= 10;
+        low /= 10;
     }
     count = 18;
     while (count > 0 && digits[count - 1] == '0')
@@ -289,39 +336,44 @@ void AppendFixed(std::string &out, double value, int decimals)
         out.append(buf, res.ptr);
         return;
     }
-    // The digit of the 18-digit value at index i of the significand.
+    // Round the 18-digit value to the decimals: the digits kept are those
+    // before index keep of the significand.
+    const long long keep = static_cast<long long>(exponent) + decimals;
+    if (keep >= 0 && keep < count && digits[keep] >= '5') {
+        int i = static_cast<int>(keep);
+        while (i > 0 && digits[i - 1] == '9')
+            --i;
+        if (i == 0) { // carried out of the first digit: 999.5 -> 1000
+            digits[0] = '1';
+            count = 1;
+            ++exponent;
+        } else {
+            ++digits[i - 1];
+            count = i;
+        }
+    } else if (keep < count) {
+        count = keep < 0 ? 0 : static_cast<int>(keep);
+    }
+    // No "-" when every digit written is zero.
+    const bool zero = count == 0;
     auto digitAt = [&](long long i) { return i >= 0 && i < count ? digits[i] : '0'; };
-    const std::size_t sign = out.size();
-    if (negative)
-        out += '-';
-    const std::size_t first = out.size();
-    if (count == 0 || exponent <= 0)
-        out += '0';
+    const std::size_t intLength = exponent <= 0 ? 1 : static_cast<std::size_t>(exponent);
+    const std::size_t at = out.size();
+    out.resize(at + (negative && !zero ? 1 : 0) + intLength +
+               (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0));
+    char *w = out.data() + at;
+    if (negative && !zero)
+        *w++ = '-';
+    if (exponent <= 0)
+        *w++ = '0';
     else
         for (int i = 0; i < exponent; ++i)
-            out += digitAt(i);
+            *w++ = digitAt(i);
     if (decimals > 0) {
-        out += '.';
+        *w++ = '.';
         for (int j = 0; j < decimals; ++j)
-            out += digitAt(static_cast<long long>(exponent) + j);
+            *w++ = digitAt(static_cast<long long>(exponent) + j);
     }
-    if (digitAt(static_cast<long long>(exponent) + decimals) >= '5') {
-        bool carry = true;
-        for (std::size_t p = out.size(); carry && p-- > first;) {
-            if (out[p] == '.')
-                continue;
-            if (out[p] == '9') {
-                out[p] = '0';
-            } else {
-                ++out[p];
-                carry = false;
-            }
-        }
-        if (carry)
-            out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), '1');
-    }
-    if (negative && out.find_first_not_of("0.", first) == std::string::npos)
-        out.erase(sign, 1);
 }
 
 std::string FormatFixed(double value, int decimals)

@@ -26,6 +26,7 @@ std::string TrimSpacesRight(std::string_view s);
 std::string TrimSpaces(std::string_view s);
 // Remove every byte up to and including the blank (control characters too).
 std::string Trim(std::string_view s);
+std::string_view TrimView(std::string_view s);
 // Upper-cased through the active code page, accented letters included.
 std::string UpperStr(std::string_view s);
 // ASCII letters only: for key and label searches.
