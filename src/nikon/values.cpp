@@ -40,6 +40,13 @@ double DmsToDegrees(double packed)
     if (packed == NullValue)
         return packed;
     double sign = packed < 0 ? -1.0 : 1.0;
+    // The digits of the 5-decimal text, read as a number: DDDMMSSs.
+    if (std::optional<std::uint64_t> digits = FixedDigits(std::fabs(packed), 5)) {
+        double degrees = static_cast<double>(*digits / 100000);
+        int minutes = static_cast<int>(*digits / 1000 % 100);
+        int tenths = static_cast<int>(*digits % 1000);
+        return sign * (degrees + minutes / 60.0 + (tenths / 10.0) / 3600.0);
+    }
     // Whole degrees are everything before the point, then two digits of
     // minutes, two of seconds and one of tenths. The 5-decimal text rounds
     // as every number text of ours does.

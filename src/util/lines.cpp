@@ -1,6 +1,5 @@
 #include "util/lines.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -75,7 +74,15 @@ std::vector<std::string> SplitLines(std::string_view text)
 std::vector<std::string_view> SplitLineViews(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t breaks = 0;
+    for (const char *at = text.data(), *end = at + text.size();;) {
+        const void *hit = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (!hit)
+            break;
+        ++breaks;
+        at = static_cast<const char *>(hit) + 1;
+    }
+    lines.reserve(breaks + 1);
     ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }

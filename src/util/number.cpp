@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -259,13 +260,17 @@ bool ScaledFloor(std::uint64_t m, int b, int s, unsigned __int128 &q)
 // is out of the range this covers.
 bool FastDigits(double magnitude, char *digits, int &count, int &exponent)
 {
-    int e2 = 0;
-    double fraction = std::frexp(magnitude, &e2);
-    auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    int b = e2 - 53; // magnitude = m x 2^b exactly
-    // The decimal order of the magnitude, from its binary one: right or one
-    // too small (log10 2 is a little above 0.30103).
-    int s = 18 - static_cast<int>(std::floor((e2 - 1) * 0.30103));
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0) // subnormal: far below what this path covers
+        return false;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int b = biased - 1075; // magnitude = m x 2^b exactly, 2^(b+52) <= magnitude
+    // The decimal order of the magnitude from its binary one (78913 / 2^18
+    // is a little below log10 2): right or one too small; the loop below
+    // settles it.
+    int s = 18 - ((b + 52) * 78913 >> 18);
     unsigned __int128 q = 0;
     for (int tries = 0;; ++tries) {
         if (tries == 4 || s < 0 || s > 22 || !ScaledFloor(m, b, s, q))
@@ -284,15 +289,21 @@ bool FastDigits(double magnitude, char *digits, int &count, int &exponent)
         r /= 10;
         ++exponent;
     }
-    // Two halves of nine digits, worked side by side.
+    // Two halves of nine digits, worked side by side two digits at a time.
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
+                                    "25262728293031323334353637383940414243444546474849"
+                                    "50515253545556575859606162636465666768697071727374"
+                                    "75767778798081828384858687888990919293949596979899";
     auto high = static_cast<std::uint32_t>(r / 1000000000U);
     auto low = static_cast<std::uint32_t>(r % 1000000000U);
-    for (int i = 8; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + high % 10);
-        digits[i + 9] = static_cast<char>('0' + low % 10);
-        high /= 10;
-        low /= 10;
+    for (int i = 7; i >= 1; i -= 2) {
+        std::memcpy(digits + i, Pairs + 2 * (high % 100), 2);
+        std::memcpy(digits + 9 + i, Pairs + 2 * (low % 100), 2);
+        high /= 100;
+        low /= 100;
     }
+    digits[0] = static_cast<char>('0' + high);
+    digits[9] = static_cast<char>('0' + low);
     count = 18;
     while (count > 0 && digits[count - 1] == '0')
         --count;
@@ -308,6 +319,58 @@ bool FastDigits(double, char *, int &, int &)
 
 } // namespace
 
+namespace {
+
+// A magnitude as 0.d1d2d3... x 10^Exponent, with Count significant digits.
+struct DecimalDigits {
+    char Digits[20];
+    int Count = 0;
+    int Exponent = 0;
+
+    // The digit at index i of the significand ('0' outside it).
+    char At(long long i) const { return i >= 0 && i < Count ? Digits[i] : '0'; }
+};
+
+// The exact value of a finite magnitude rounded to 18 significant digits,
+// without trailing zeros; no digits for zero.
+DecimalDigits SignificantDigits(double magnitude)
+{
+    DecimalDigits d;
+    if (magnitude != 0.0 && !FastDigits(magnitude, d.Digits, d.Count, d.Exponent))
+        d.Count = ExactDigits(magnitude, d.Digits, d.Exponent);
+    return d;
+}
+
+// Rounds to `decimals` decimals (halves away from zero): the digits kept are
+// those before index Exponent + decimals.
+void RoundToDecimals(DecimalDigits &d, int decimals)
+{
+    const long long keep = static_cast<long long>(d.Exponent) + decimals;
+    if (keep >= 0 && keep < d.Count && d.Digits[keep] >= '5') {
+        int i = static_cast<int>(keep);
+        while (i > 0 && d.Digits[i - 1] == '9')
+            --i;
+        if (i == 0) { // carried out of the first digit: 999.5 -> 1000
+            d.Digits[0] = '1';
+            d.Count = 1;
+            ++d.Exponent;
+        } else {
+            ++d.Digits[i - 1];
+            d.Count = i;
+        }
+    } else if (keep < d.Count) {
+        d.Count = keep < 0 ? 0 : static_cast<int>(keep);
+    }
+}
+
+// From 1e18 upward numbers take the exponent form.
+bool TakesExponentForm(const DecimalDigits &d)
+{
+    return d.Count > 0 && d.Exponent > 18;
+}
+
+} // namespace
+
 void AppendFixed(std::string &out, double value, int decimals)
 {
     if (!std::isfinite(value))
@@ -315,65 +378,65 @@ void AppendFixed(std::string &out, double value, int decimals)
     if (decimals < 0)
         decimals = 0;
     const bool negative = std::signbit(value);
-    const double magnitude = std::fabs(value);
-    char digits[20];
-    int count = 0;
-    int exponent = 0; // value = 0.d1d2d3... x 10^exponent
-    if (magnitude != 0.0 && !FastDigits(magnitude, digits, count, exponent))
-        count = ExactDigits(magnitude, digits, exponent);
-    if (count > 0 && exponent > 18) {
+    DecimalDigits d = SignificantDigits(std::fabs(value));
+    if (TakesExponentForm(d)) {
         // General form with up to 18 significant digits: 1E20, -1.5E19.
         if (negative)
             out += '-';
-        out += digits[0];
-        if (count > 1) {
+        out += d.Digits[0];
+        if (d.Count > 1) {
             out += '.';
-            out.append(digits + 1, static_cast<std::size_t>(count - 1));
+            out.append(d.Digits + 1, static_cast<std::size_t>(d.Count - 1));
         }
         out += 'E';
         char buf[8];
-        auto res = std::to_chars(buf, buf + sizeof buf, exponent - 1);
+        auto res = std::to_chars(buf, buf + sizeof buf, d.Exponent - 1);
         out.append(buf, res.ptr);
         return;
     }
-    // Round the 18-digit value to the decimals: the digits kept are those
-    // before index keep of the significand.
-    const long long keep = static_cast<long long>(exponent) + decimals;
-    if (keep >= 0 && keep < count && digits[keep] >= '5') {
-        int i = static_cast<int>(keep);
-        while (i > 0 && digits[i - 1] == '9')
-            --i;
-        if (i == 0) { // carried out of the first digit: 999.5 -> 1000
-            digits[0] = '1';
-            count = 1;
-            ++exponent;
-        } else {
-            ++digits[i - 1];
-            count = i;
-        }
-    } else if (keep < count) {
-        count = keep < 0 ? 0 : static_cast<int>(keep);
-    }
+    RoundToDecimals(d, decimals);
     // No "-" when every digit written is zero.
-    const bool zero = count == 0;
-    auto digitAt = [&](long long i) { return i >= 0 && i < count ? digits[i] : '0'; };
-    const std::size_t intLength = exponent <= 0 ? 1 : static_cast<std::size_t>(exponent);
-    const std::size_t at = out.size();
-    out.resize(at + (negative && !zero ? 1 : 0) + intLength +
-               (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0));
-    char *w = out.data() + at;
-    if (negative && !zero)
+    const bool sign = negative && d.Count > 0;
+    const std::size_t intLength = d.Exponent <= 0 ? 1 : static_cast<std::size_t>(d.Exponent);
+    const std::size_t length =
+        (sign ? 1 : 0) + intLength + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+    // Short texts (all that the formats write) are made on the stack.
+    char local[64];
+    std::string large;
+    if (length > sizeof local)
+        large.resize(length);
+    char *const text = length > sizeof local ? large.data() : local;
+    char *w = text;
+    if (sign)
         *w++ = '-';
-    if (exponent <= 0)
+    if (d.Exponent <= 0)
         *w++ = '0';
     else
-        for (int i = 0; i < exponent; ++i)
-            *w++ = digitAt(i);
+        for (int i = 0; i < d.Exponent; ++i)
+            *w++ = d.At(i);
     if (decimals > 0) {
         *w++ = '.';
         for (int j = 0; j < decimals; ++j)
-            *w++ = digitAt(static_cast<long long>(exponent) + j);
+            *w++ = d.At(static_cast<long long>(d.Exponent) + j);
     }
+    out.append(text, length);
+}
+
+std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals)
+{
+    if (!std::isfinite(magnitude) || std::signbit(magnitude) || decimals < 0)
+        return std::nullopt;
+    DecimalDigits d = SignificantDigits(magnitude);
+    if (TakesExponentForm(d))
+        return std::nullopt;
+    RoundToDecimals(d, decimals);
+    const long long written = static_cast<long long>(d.Exponent) + decimals;
+    if (written > 18)
+        return std::nullopt;
+    std::uint64_t n = 0;
+    for (long long i = 0; i < written; ++i)
+        n = n * 10 + static_cast<std::uint64_t>(d.At(i) - '0');
+    return n;
 }
 
 std::string FormatFixed(double value, int decimals)

@@ -29,6 +29,10 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 // from 1e18 upward the exponent form ("1E20"). A value that is not finite
 // gives the empty text.
 std::string FormatFixed(double value, int decimals);
+// The digits FormatFixed(magnitude, decimals) writes for a magnitude of 0 or
+// more, without the point, as a whole number; none when they are more than
+// 18 or the text would take the exponent form.
+std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals);
 // FormatFixed appended to out, with no other allocation.
 void AppendFixed(std::string &out, double value, int decimals);
 

@@ -152,9 +152,11 @@ bool ContainsUpper(std::string_view text, std::string_view upperPart)
         return false;
     // One character that is no letter, other than the comma of every record,
     // gives rarer candidates than a letter sought in both cases.
-    const std::size_t anchor = upperPart.find_first_not_of(
-        ",ABCDEFGHIJKLMNOPQRSTUVWXYZ"); // a letter in upperPart is upper case
-    if (anchor != std::string_view::npos) {
+    std::size_t anchor = 0;
+    while (anchor < n &&
+           (upperPart[anchor] == ',' || (upperPart[anchor] >= 'A' && upperPart[anchor] <= 'Z')))
+        ++anchor;
+    if (anchor < n) {
         const char *begin = text.data();
         const char *end = begin + (text.size() - n) + anchor + 1; // past the last place
         for (const char *at = begin + anchor; at < end;) {

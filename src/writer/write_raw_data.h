@@ -86,6 +86,7 @@ private:
     std::string FOutputFileName;
     WriterState FState;
     std::vector<ResectionResidual> FResidualLines;
+    ObservationValues FObservation;          // reused for every observation
     std::unique_ptr<RecordEmitter> FEmitter; // null for an unknown format
 };
 
