@@ -79,11 +79,7 @@ bool NikonReader::FindStdDevOfCoords(std::size_t start, double &sdNorth, double 
 {
     // Version 2.00 files write the deviations after the RE record, older
     // files before it.
-    std::size_t at = LineIndex::None;
-    if (IsV2File)
-        at = FIndex.NextStdDev(start);
-    else if (!FLines.empty())
-        at = FIndex.LastStdDev(start < FLines.size() ? start + 1 : FLines.size());
+    const std::size_t at = IsV2File ? FIndex.StdDevFrom(start) : FIndex.StdDevUpTo(start);
     const std::string_view *found = at == LineIndex::None ? nullptr : &FLines[at];
     if (!found)
         return false;

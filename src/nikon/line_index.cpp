@@ -66,14 +66,29 @@ std::string_view LineIndex::CoordinateName(std::string_view line)
     return TruncatedView(TrimSpacesView(fields.substr(0, fields.find(','))), 16);
 }
 
-std::size_t LineIndex::NthFaceObservation(std::size_t from, int n) const
+LineIndex::ResectionBlock LineIndex::ResectionAhead(std::size_t next) const
 {
-    if (n < 1)
+    ResectionBlock block;
+    const std::size_t record = NextOf(FRecords, next);
+    if (record == None || NextOf(FStarts, next) < record)
+        return block;
+    block.Record = record;
+    const std::size_t face = NextOf(FFaces, next);
+    if (face < record)
+        block.FirstObservation = face;
+    return block;
+}
+
+std::size_t LineIndex::ResidualObservation(std::size_t commentIndex, int n) const
+{
+    const std::size_t start = LastOf(FStarts, commentIndex);
+    if (start == None || start == 0 || n < 1)
         return None;
-    auto at = std::lower_bound(FFaces.begin(), FFaces.end(), from);
+    auto at = std::lower_bound(FFaces.begin(), FFaces.end(), start + 1);
     if (static_cast<std::size_t>(FFaces.end() - at) < static_cast<std::size_t>(n))
         return None;
-    return at[n - 1];
+    const std::size_t face = at[n - 1];
+    return face < commentIndex ? face : None;
 }
 
 std::size_t LineIndex::FirstCoordinateRecord(std::string_view name) const

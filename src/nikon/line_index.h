@@ -19,18 +19,28 @@ public:
 
     explicit LineIndex(std::span<const std::string_view> lines);
 
-    // The first line at or after from of each kind; None when there is none.
-    std::size_t NextResectionRecord(std::size_t from) const { return NextOf(FRecords, from); }
-    std::size_t NextResectionStart(std::size_t from) const { return NextOf(FStarts, from); }
-    std::size_t NextFaceObservation(std::size_t from) const { return NextOf(FFaces, from); }
-    std::size_t NextStation(std::size_t from) const { return NextOf(FStations, from); }
-    std::size_t NextStdDev(std::size_t from) const { return NextOf(FStdDevs, from); }
-    // The last line before `before` of each kind; None when there is none.
-    std::size_t LastResectionStart(std::size_t before) const { return LastOf(FStarts, before); }
-    std::size_t LastStdDev(std::size_t before) const { return LastOf(FStdDevs, before); }
-    // The n-th face observation (n from 1) at or after from; None when the
-    // file has fewer.
-    std::size_t NthFaceObservation(std::size_t from, int n) const;
+    // The look-ahead of a resection start comment, from the line after it:
+    // the RE record the block runs to (None when another start comment or
+    // the end of the file comes first) and the first face observation
+    // before that record (None when there is none).
+    struct ResectionBlock {
+        std::size_t Record = None;
+        std::size_t FirstObservation = None;
+    };
+    ResectionBlock ResectionAhead(std::size_t next) const;
+    // The first ST record after line from; None when there is none.
+    std::size_t StationAfter(std::size_t from) const { return NextOf(FStations, from + 1); }
+    // The first "STD DEV OF COORDS" line at or after start, and the nearest
+    // one at or before start (start may be the line count); None when there
+    // is none.
+    std::size_t StdDevFrom(std::size_t start) const { return NextOf(FStdDevs, start); }
+    std::size_t StdDevUpTo(std::size_t start) const { return LastOf(FStdDevs, start + 1); }
+    // The face observation a labelled residual comment at commentIndex
+    // belongs to: the n-th (from 1) after the nearest resection start
+    // comment above it. None when there is no such start comment, when it is
+    // the first line, or when the n-th observation does not come before the
+    // residual comment.
+    std::size_t ResidualObservation(std::size_t commentIndex, int n) const;
     // The first coordinate record whose name (its first field, cut to 16
     // bytes) is name; None when there is none.
     std::size_t FirstCoordinateRecord(std::string_view name) const;
@@ -44,6 +54,8 @@ public:
     static std::string_view CoordinateName(std::string_view line);
 
 private:
+    // The first entry of at that is from or more; the last that is below
+    // before. None when there is none.
     static std::size_t NextOf(const std::vector<std::size_t> &at, std::size_t from);
     static std::size_t LastOf(const std::vector<std::size_t> &at, std::size_t before);
 

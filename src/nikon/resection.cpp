@@ -41,15 +41,15 @@ bool NikonReader::StartResection(std::string &currentStation, std::size_t &next)
     // The RE record ahead closes the block; another start before it means
     // this one has no station (the loop starts the resection again when it
     // reaches that comment).
-    const std::size_t i = FIndex.NextResectionRecord(next);
-    if (FIndex.NextResectionStart(next) < i || i == LineIndex::None)
+    const LineIndex::ResectionBlock block = FIndex.ResectionAhead(next);
+    if (block.Record == LineIndex::None)
         return false;
+    const std::size_t i = block.Record;
     // The first observed point is the backsight; its circle reading is the
     // third field in older files, the fourth in version 2.00.
     std::string bsName;
     double bsCircle = NullValue;
-    const std::size_t face = FIndex.NextFaceObservation(next);
-    if (face < i) {
+    if (const std::size_t face = block.FirstObservation; face != LineIndex::None) {
         bsName = TruncateMbcs(FieldOf(FLines[face], 1), 16);
         bsCircle = Angle(NumberOrNull(FieldOf(FLines[face], IsV2File ? 4 : 3)));
     }
@@ -82,7 +82,7 @@ double NikonReader::FindStationHeight(std::size_t from, const std::string & /*na
 {
     // Only the first ST record after the RE record can be the resected
     // station set up again; it gives the height when it names that station.
-    const std::size_t i = FIndex.NextStation(from + 1);
+    const std::size_t i = FIndex.StationAfter(from);
     if (i == LineIndex::None)
         return NullValue;
     std::string_view rest = SafeSub(FLines[i], 3);
@@ -150,11 +150,8 @@ void NikonReader::HandleResiduals(std::string_view text, int n, std::size_t comm
 
     // The n-th face observation after the nearest start comment above, when
     // it comes before this comment.
-    const std::size_t start = FIndex.LastResectionStart(commentIndex);
-    if (start == LineIndex::None || start == 0)
-        return;
-    const std::size_t i = FIndex.NthFaceObservation(start + 1, n);
-    if (i == LineIndex::None || i >= commentIndex)
+    const std::size_t i = FIndex.ResidualObservation(commentIndex, n);
+    if (i == LineIndex::None)
         return;
     std::string name = TruncateMbcs(FieldOf(FLines[i], 1), 16);
     // The residuals go on as the instrument wrote them, without conversion.
