@@ -182,35 +182,6 @@ double NumberOrNull(std::string_view text)
 
 namespace {
 
-// The significant digits of a positive finite magnitude, rounded to 18 (halves
-// away from zero, on the exact binary value) and without trailing zeros:
-// magnitude ~ 0.d1d2d3... x 10^exponent. Returns the digit count.
-int ExactDigits(double magnitude, char *digits, int &exponent)
-{
-    // 767 significant digits hold any double exactly.
-    char buf[900];
-    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 780);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    std::size_t e = sci.find('e');
-    std::string all;
-    all.push_back(sci[0]);
-    all.append(sci.substr(2, e - 2));
-    int exp10 = 0;
-    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                    exp10);
-    exponent = exp10 + 1;
-    RoundSignificand(all, exponent, 18);
-    while (!all.empty() && all.back() == '0')
-        all.pop_back();
-    all.copy(digits, all.size());
-    return static_cast<int>(all.size());
-}
-
-#if defined(__SIZEOF_INT128__)
-constexpr std::uint64_t TenTo18 = 1000000000000000000ULL;
-constexpr std::uint64_t TenTo19 = 10000000000000000000ULL;
-
-// 10^0 .. 10^22.
 constexpr std::uint64_t PowersOfTen[20] = {1ULL,
                                            10ULL,
                                            100ULL,
@@ -231,7 +202,42 @@ constexpr std::uint64_t PowersOfTen[20] = {1ULL,
                                            100000000000000000ULL,
                                            1000000000000000000ULL,
                                            10000000000000000000ULL};
+constexpr std::uint64_t TenTo17 = PowersOfTen[17];
+constexpr std::uint64_t TenTo18 = PowersOfTen[18];
+constexpr std::uint64_t TenTo19 = PowersOfTen[19];
 
+// A positive finite magnitude rounded to 18 significant digits, halves away
+// from zero on its exact binary value: magnitude ~ Digits x 10^(Exponent -
+// 18), Digits from 10^17 to 10^18 - 1 (Exponent is the count of digits before
+// the point, as in 0.d1d2d3... x 10^Exponent).
+struct Significand {
+    std::uint64_t Digits = 0;
+    int Exponent = 0;
+};
+
+// The exact decimal expansion (767 significant digits hold any double).
+Significand ExactSignificand(double magnitude)
+{
+    char buf[900];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 780);
+    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    std::size_t e = sci.find('e');
+    std::string all;
+    all.push_back(sci[0]);
+    all.append(sci.substr(2, e - 2));
+    int exp10 = 0;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
+                    exp10);
+    Significand r;
+    r.Exponent = exp10 + 1;
+    RoundSignificand(all, r.Exponent, 18);
+    all.resize(18, '0');
+    for (char c : all)
+        r.Digits = r.Digits * 10 + static_cast<std::uint64_t>(c - '0');
+    return r;
+}
+
+#if defined(__SIZEOF_INT128__)
 unsigned __int128 PowerOfTen(int s)
 {
     if (s < 20)
@@ -255,10 +261,10 @@ bool ScaledFloor(std::uint64_t m, int b, int s, unsigned __int128 &q)
     return true;
 }
 
-// As ExactDigits, from the first 19 significant digits of the exact value
-// (only the 19th decides the rounding of the 18th); false when the magnitude
-// is out of the range this covers.
-bool FastDigits(double magnitude, char *digits, int &count, int &exponent)
+// From the first 19 significant digits of the exact value (only the 19th
+// decides the rounding of the 18th); false when the magnitude is out of the
+// range this covers (below about 1e-4, or 1e19 and above).
+bool FastSignificand(double magnitude, Significand &r)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
@@ -283,90 +289,122 @@ bool FastDigits(double magnitude, char *digits, int &count, int &exponent)
             break;
     }
     auto first19 = static_cast<std::uint64_t>(q);
-    exponent = 19 - s;
-    std::uint64_t r = first19 / 10 + (first19 % 10 >= 5 ? 1 : 0);
-    if (r == TenTo18) {
-        r /= 10;
-        ++exponent;
+    r.Exponent = 19 - s;
+    r.Digits = first19 / 10 + (first19 % 10 >= 5 ? 1 : 0);
+    if (r.Digits == TenTo18) {
+        r.Digits = TenTo17;
+        ++r.Exponent;
     }
-    // Two halves of nine digits, worked side by side two digits at a time.
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
-                                    "25262728293031323334353637383940414243444546474849"
-                                    "50515253545556575859606162636465666768697071727374"
-                                    "75767778798081828384858687888990919293949596979899";
-    auto high = static_cast<std::uint32_t>(r / 1000000000U);
-    auto low = static_cast<std::uint32_t>(r % 1000000000U);
-    for (int i = 7; i >= 1; i -= 2) {
-        std::memcpy(digits + i, Pairs + 2 * (high % 100), 2);
-        std::memcpy(digits + 9 + i, Pairs + 2 * (low % 100), 2);
-        high /= 100;
-        low /= 100;
-    }
-    digits[0] = static_cast<char>('0' + high);
-    digits[9] = static_cast<char>('0' + low);
-    count = 18;
-    while (count > 0 && digits[count - 1] == '0')
-        --count;
     return true;
 }
 #else
 // Without 128-bit integers every value takes the exact path.
-bool FastDigits(double, char *, int &, int &)
+bool FastSignificand(double, Significand &)
 {
     return false;
 }
 #endif
 
-} // namespace
-
-namespace {
-
-// A magnitude as 0.d1d2d3... x 10^Exponent, with Count significant digits.
-struct DecimalDigits {
-    char Digits[20];
-    int Count = 0;
-    int Exponent = 0;
-
-    // The digit at index i of the significand ('0' outside it).
-    char At(long long i) const { return i >= 0 && i < Count ? Digits[i] : '0'; }
-};
-
-// The exact value of a finite magnitude rounded to 18 significant digits,
-// without trailing zeros; no digits for zero.
-DecimalDigits SignificantDigits(double magnitude)
+Significand SignificandOf(double magnitude)
 {
-    DecimalDigits d;
-    if (magnitude != 0.0 && !FastDigits(magnitude, d.Digits, d.Count, d.Exponent))
-        d.Count = ExactDigits(magnitude, d.Digits, d.Exponent);
-    return d;
+    Significand r;
+    if (!FastSignificand(magnitude, r))
+        r = ExactSignificand(magnitude);
+    return r;
 }
 
-// Rounds to `decimals` decimals (halves away from zero): the digits kept are
-// those before index Exponent + decimals.
-void RoundToDecimals(DecimalDigits &d, int decimals)
+// Writes n in decimal ending just before end; returns where it begins.
+char *WriteDecimal(char *end, std::uint64_t n)
 {
-    const long long keep = static_cast<long long>(d.Exponent) + decimals;
-    if (keep >= 0 && keep < d.Count && d.Digits[keep] >= '5') {
-        int i = static_cast<int>(keep);
-        while (i > 0 && d.Digits[i - 1] == '9')
-            --i;
-        if (i == 0) { // carried out of the first digit: 999.5 -> 1000
-            d.Digits[0] = '1';
-            d.Count = 1;
-            ++d.Exponent;
-        } else {
-            ++d.Digits[i - 1];
-            d.Count = i;
-        }
-    } else if (keep < d.Count) {
-        d.Count = keep < 0 ? 0 : static_cast<int>(keep);
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
+                                    "25262728293031323334353637383940414243444546474849"
+                                    "50515253545556575859606162636465666768697071727374"
+                                    "75767778798081828384858687888990919293949596979899";
+    while (n >= 100) {
+        end -= 2;
+        std::memcpy(end, Pairs + 2 * (n % 100), 2);
+        n /= 100;
     }
+    if (n >= 10) {
+        end -= 2;
+        std::memcpy(end, Pairs + 2 * n, 2);
+    } else {
+        *--end = static_cast<char>('0' + n);
+    }
+    return end;
 }
 
-// From 1e18 upward numbers take the exponent form.
-bool TakesExponentForm(const DecimalDigits &d)
+// The value rounded to the decimals (halves away from zero), as a whole
+// number of units of 10^-decimals; false when that has more than 19 digits.
+bool ScaledRounded(const Significand &r, int decimals, std::uint64_t &n)
 {
-    return d.Count > 0 && d.Exponent > 18;
+    const long long keep = static_cast<long long>(r.Exponent) + decimals; // digits written
+    if (r.Digits == 0 || keep < 0) {
+        n = 0;
+        return true;
+    }
+    if (keep > 19)
+        return false;
+    if (keep >= 18) {
+        n = keep == 18 ? r.Digits : r.Digits * 10;
+        return true;
+    }
+    const int cut = 18 - static_cast<int>(keep);
+    n = r.Digits / PowersOfTen[cut];
+    if (r.Digits % PowersOfTen[cut] >= 5 * PowersOfTen[cut - 1])
+        ++n;
+    return true;
+}
+
+// The 18 digits without trailing zeros.
+std::string SignificantText(const Significand &r)
+{
+    char buf[20];
+    char *begin = WriteDecimal(buf + 18, r.Digits);
+    std::string digits(begin, buf + 18);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return digits;
+}
+
+// The fixed text of a value too long for the whole-number form: digit by
+// digit from the 18 significant ones.
+void AppendLongFixed(std::string &out, bool negative, const Significand &r, int decimals)
+{
+    std::string digits = SignificantText(r);
+    int exponent = r.Exponent;
+    const long long keep = static_cast<long long>(exponent) + decimals;
+    int count = static_cast<int>(digits.size());
+    if (keep >= 0 && keep < count && digits[static_cast<std::size_t>(keep)] >= '5') {
+        int i = static_cast<int>(keep);
+        while (i > 0 && digits[static_cast<std::size_t>(i - 1)] == '9')
+            --i;
+        if (i == 0) {
+            digits = "1";
+            ++exponent;
+        } else {
+            ++digits[static_cast<std::size_t>(i - 1)];
+            digits.resize(static_cast<std::size_t>(i));
+        }
+    } else if (keep < count) {
+        digits.resize(keep < 0 ? 0 : static_cast<std::size_t>(keep));
+    }
+    auto at = [&](long long i) {
+        return i >= 0 && i < static_cast<long long>(digits.size())
+                   ? digits[static_cast<std::size_t>(i)]
+                   : '0';
+    };
+    if (negative && !digits.empty())
+        out += '-';
+    if (exponent <= 0)
+        out += '0';
+    for (int i = 0; i < exponent; ++i)
+        out += at(i);
+    if (decimals > 0) {
+        out += '.';
+        for (int j = 0; j < decimals; ++j)
+            out += at(static_cast<long long>(exponent) + j);
+    }
 }
 
 } // namespace
@@ -378,64 +416,53 @@ void AppendFixed(std::string &out, double value, int decimals)
     if (decimals < 0)
         decimals = 0;
     const bool negative = std::signbit(value);
-    DecimalDigits d = SignificantDigits(std::fabs(value));
-    if (TakesExponentForm(d)) {
+    const double magnitude = std::fabs(value);
+    const Significand r = magnitude == 0.0 ? Significand() : SignificandOf(magnitude);
+    if (r.Digits != 0 && r.Exponent > 18) {
         // General form with up to 18 significant digits: 1E20, -1.5E19.
+        std::string digits = SignificantText(r);
         if (negative)
             out += '-';
-        out += d.Digits[0];
-        if (d.Count > 1) {
+        out += digits[0];
+        if (digits.size() > 1) {
             out += '.';
-            out.append(d.Digits + 1, static_cast<std::size_t>(d.Count - 1));
+            out.append(digits, 1);
         }
         out += 'E';
         char buf[8];
-        auto res = std::to_chars(buf, buf + sizeof buf, d.Exponent - 1);
+        auto res = std::to_chars(buf, buf + sizeof buf, r.Exponent - 1);
         out.append(buf, res.ptr);
         return;
     }
-    RoundToDecimals(d, decimals);
-    // No "-" when every digit written is zero.
-    const bool sign = negative && d.Count > 0;
-    const std::size_t intLength = d.Exponent <= 0 ? 1 : static_cast<std::size_t>(d.Exponent);
-    const std::size_t length =
-        (sign ? 1 : 0) + intLength + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
-    // Short texts (all that the formats write) are made on the stack.
-    char local[64];
-    std::string large;
-    if (length > sizeof local)
-        large.resize(length);
-    char *const text = length > sizeof local ? large.data() : local;
-    char *w = text;
-    if (sign)
-        *w++ = '-';
-    if (d.Exponent <= 0)
-        *w++ = '0';
-    else
-        for (int i = 0; i < d.Exponent; ++i)
-            *w++ = d.At(i);
-    if (decimals > 0) {
-        *w++ = '.';
-        for (int j = 0; j < decimals; ++j)
-            *w++ = d.At(static_cast<long long>(d.Exponent) + j);
+    std::uint64_t n = 0;
+    if (decimals > 40 || !ScaledRounded(r, decimals, n)) {
+        AppendLongFixed(out, negative, r, decimals);
+        return;
     }
-    out.append(text, length);
+    // The whole number with the point put in, at least one digit before it.
+    char buf[64];
+    char *const end = buf + sizeof buf;
+    char *begin = WriteDecimal(end, n);
+    while (end - begin < decimals + 1)
+        *--begin = '0';
+    if (negative && n != 0) // no "-" when every digit written is zero
+        out += '-';
+    char *const point = end - decimals;
+    out.append(begin, point);
+    if (decimals > 0) {
+        out += '.';
+        out.append(point, end);
+    }
 }
 
 std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals)
 {
     if (!std::isfinite(magnitude) || std::signbit(magnitude) || decimals < 0)
         return std::nullopt;
-    DecimalDigits d = SignificantDigits(magnitude);
-    if (TakesExponentForm(d))
-        return std::nullopt;
-    RoundToDecimals(d, decimals);
-    const long long written = static_cast<long long>(d.Exponent) + decimals;
-    if (written > 18)
-        return std::nullopt;
+    const Significand r = magnitude == 0.0 ? Significand() : SignificandOf(magnitude);
     std::uint64_t n = 0;
-    for (long long i = 0; i < written; ++i)
-        n = n * 10 + static_cast<std::uint64_t>(d.At(i) - '0');
+    if ((r.Digits != 0 && r.Exponent > 18) || !ScaledRounded(r, decimals, n))
+        return std::nullopt;
     return n;
 }
 

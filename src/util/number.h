@@ -31,7 +31,7 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 std::string FormatFixed(double value, int decimals);
 // The digits FormatFixed(magnitude, decimals) writes for a magnitude of 0 or
 // more, without the point, as a whole number; none when they are more than
-// 18 or the text would take the exponent form.
+// 19 or the text would take the exponent form.
 std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals);
 // FormatFixed appended to out, with no other allocation.
 void AppendFixed(std::string &out, double value, int decimals);

@@ -109,7 +109,7 @@ TEST(FormatFixed, AgreesWithTheExactReference)
             v = std::nextafter(static_cast<double>(bits(random) % 100000000) / 1000.0,
                                (i % 3) ? 1e9 : -1e9);
         }
-        int d = decimalsOf(random);
+        int d = i % 97 == 0 ? 30 + decimalsOf(random) * 2 : decimalsOf(random);
         std::string want = ReferenceFixed(v, d);
         std::string got = FormatFixed(v, d);
         if (got != want) {
