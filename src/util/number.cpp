@@ -79,7 +79,12 @@ std::optional<double> ParseNumber(std::string_view text)
     }
     std::size_t mantissaStart = i;
     std::size_t intDigits = 0, fracDigits = 0;
+    // The digits as a whole number, for the short form below; it cannot
+    // overflow before it is known to be too long for that form.
+    std::uint64_t whole = 0;
     while (i < text.size() && IsDigit(text[i])) {
+        if (intDigits < 19)
+            whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
         ++i;
         ++intDigits;
     }
@@ -88,6 +93,8 @@ std::optional<double> ParseNumber(std::string_view text)
         point = true;
         ++i;
         while (i < text.size() && IsDigit(text[i])) {
+            if (intDigits + fracDigits < 19)
+                whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
             ++i;
             ++fracDigits;
         }
@@ -117,10 +124,6 @@ std::optional<double> ParseNumber(std::string_view text)
     if (mantissaEnd == text.size() && intDigits + fracDigits <= 15) {
         static constexpr double Powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        std::uint64_t whole = 0;
-        for (std::size_t k = mantissaStart; k < mantissaEnd; ++k)
-            if (text[k] != '.')
-                whole = whole * 10 + static_cast<std::uint64_t>(text[k] - '0');
         double value = static_cast<double>(whole) / Powers[fracDigits];
         return negative ? -value : value;
     }
@@ -409,8 +412,45 @@ void AppendLongFixed(std::string &out, bool negative, const Significand &r, int 
 
 } // namespace
 
+std::size_t FormatFixedShort(double value, int decimals, char *out)
+{
+    if (!std::isfinite(value) || decimals > 40)
+        return 0;
+    if (decimals < 0)
+        decimals = 0;
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    const Significand r = magnitude == 0.0 ? Significand() : SignificandOf(magnitude);
+    std::uint64_t n = 0;
+    if ((r.Digits != 0 && r.Exponent > 18) || !ScaledRounded(r, decimals, n))
+        return 0;
+    // The whole number with the point put in, at least one digit before it.
+    char buf[FixedShortLength];
+    char *const end = buf + sizeof buf;
+    char *begin = WriteDecimal(end, n);
+    while (end - begin < decimals + 1)
+        *--begin = '0';
+    char *const point = end - decimals;
+    char *w = out;
+    if (negative && n != 0) // no "-" when every digit written is zero
+        *w++ = '-';
+    std::memcpy(w, begin, static_cast<std::size_t>(point - begin));
+    w += point - begin;
+    if (decimals > 0) {
+        *w++ = '.';
+        std::memcpy(w, point, static_cast<std::size_t>(decimals));
+        w += decimals;
+    }
+    return static_cast<std::size_t>(w - out);
+}
+
 void AppendFixed(std::string &out, double value, int decimals)
 {
+    char text[FixedShortLength];
+    if (std::size_t n = FormatFixedShort(value, decimals, text)) {
+        out.append(text, n);
+        return;
+    }
     if (!std::isfinite(value))
         return;
     if (decimals < 0)
@@ -434,25 +474,7 @@ void AppendFixed(std::string &out, double value, int decimals)
         out.append(buf, res.ptr);
         return;
     }
-    std::uint64_t n = 0;
-    if (decimals > 40 || !ScaledRounded(r, decimals, n)) {
-        AppendLongFixed(out, negative, r, decimals);
-        return;
-    }
-    // The whole number with the point put in, at least one digit before it.
-    char buf[64];
-    char *const end = buf + sizeof buf;
-    char *begin = WriteDecimal(end, n);
-    while (end - begin < decimals + 1)
-        *--begin = '0';
-    if (negative && n != 0) // no "-" when every digit written is zero
-        out += '-';
-    char *const point = end - decimals;
-    out.append(begin, point);
-    if (decimals > 0) {
-        out += '.';
-        out.append(point, end);
-    }
+    AppendLongFixed(out, negative, r, decimals);
 }
 
 std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals)

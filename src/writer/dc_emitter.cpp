@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "util/date_text.h"
+#include "util/line_buffer.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "util/text.h"
@@ -112,7 +113,7 @@ public:
         Begin(dc::AtmosphereLead);
         AddNumber(pressure, 2);
         AddNumber(temperature, 1);
-        FLine += dc::RefractionCoefficient;
+        FLine.Add(dc::RefractionCoefficient);
         AddBlanks(dc::FieldWidth);
         WriteLine();
     }
@@ -120,7 +121,7 @@ public:
     void Note(std::string_view text) override
     {
         Begin(dc::NoteLead);
-        AppendPadRight(FLine, text, dc::NoteWidth);
+        FLine.AddPadRight(text, dc::NoteWidth);
         WriteLine();
     }
 
@@ -133,11 +134,11 @@ public:
             WriteCodeContinuation(code);
         }
         Begin(dc::StationType);
-        FLine += derivation;
+        FLine.Add(derivation);
         AddName(stationName);
         AddNumber(instrumentHeight, 3);
-        AppendPadLeft(FLine, dc::StationScale, dc::FieldWidth);
-        FLine += dc::StationTail;
+        FLine.AddPadLeft(dc::StationScale, dc::FieldWidth);
+        FLine.Add(dc::StationTail);
         WriteLine();
         // Repeated after the station record too: it follows the record whose
         // code it completes.
@@ -161,7 +162,7 @@ public:
                          double azimuth) override
     {
         Begin(dc::BacksightType);
-        FLine += derivation;
+        FLine.Add(derivation);
         AddName(stationName);
         AddName(backsightName);
         AddNumber(azimuth, 5);
@@ -175,14 +176,14 @@ public:
         // A distance under a hundredth of a millimetre is no measurement.
         double distance = obs.SlopeDistance < 0.00001 ? NullValue : obs.SlopeDistance;
         Begin(dc::ObservationLead);
-        FLine += obs.Face;
+        FLine.Add(obs.Face);
         AddName(obs.StationName);
         AddName(obs.PointName);
         AddNumber(distance, 3);
         AddNumber(obs.VerticalAngle, 5);
         AddNumber(obs.HorizontalAngle, 5);
         AddCode(obs.Code);
-        FLine += dc::ObservationTail;
+        FLine.Add(dc::ObservationTail);
         AddBlanks(48);
         WriteLine();
         WriteCodeContinuation(obs.Code);
@@ -193,7 +194,7 @@ public:
         Observation(obs);
         Begin(dc::StakeoutDesignLead);
         AddName(stakeout.DesignName);
-        FLine += dc::StakeoutDesignTail;
+        FLine.Add(dc::StakeoutDesignTail);
         WriteLine();
         Begin(dc::StakeoutDeltasLead);
         AddNumber(stakeout.DeltaNorth, 3);
@@ -212,7 +213,7 @@ public:
     {
         Begin(dc::ResidualLead);
         AddName(r.PointName);
-        FLine += std::to_string(r.ResidualKind);
+        FLine.Add(std::to_string(r.ResidualKind));
         AddNumber(r.DeltaNorth, 10);
         AddNumber(r.DeltaEast, 10);
         AddNumber(r.DeltaElevation, 10);
@@ -227,18 +228,18 @@ private:
 
     // The records written most are built in one line buffer that every
     // record reuses.
-    void Begin(std::string_view lead) { FLine.assign(lead); }
-    void WriteLine() { FLines.WriteOutputLine(FLine); }
-    void AddBlanks(int count) { FLine.append(static_cast<std::size_t>(count), ' '); }
-    void AddName(std::string_view name) { AppendPadLeft(FLine, name, dc::FieldWidth); }
-    void AddCode(std::string_view code) { AppendPadRight(FLine, code, dc::FieldWidth); }
+    void Begin(std::string_view lead) { FLine.Assign(lead); }
+    void WriteLine() { FLines.WriteOutputLine(FLine.View()); }
+    void AddBlanks(int count) { FLine.AddBlanks(static_cast<std::size_t>(count)); }
+    void AddName(std::string_view name) { FLine.AddPadLeft(name, dc::FieldWidth); }
+    void AddCode(std::string_view code) { FLine.AddPadRight(code, dc::FieldWidth); }
     // The number text (plain ASCII) cut or filled to its field; a value that
     // cannot be written leaves the field blank.
     void AddFixed(double value, int decimals)
     {
-        const std::size_t at = FLine.size();
-        AppendFixed(FLine, value, decimals);
-        FLine.resize(at + dc::FieldWidth, ' ');
+        const std::size_t at = FLine.Size();
+        FLine.AddFixed(value, decimals);
+        FLine.CutOrFill(at, dc::FieldWidth);
     }
     // As NumberField.
     void AddNumber(double value, int decimals)
@@ -274,13 +275,13 @@ private:
         double first = FState.NorthEastOrder ? north : east;
         double second = FState.NorthEastOrder ? east : north;
         Begin(dc::CoordinateType);
-        FLine += derivation;
+        FLine.Add(derivation);
         AddName(name);
         AddNumber(first, 3);
         AddNumber(second, 3);
         AddNumber(elevation, 3);
         AddCode(code);
-        FLine += dc::CoordinateTail;
+        FLine.Add(dc::CoordinateTail);
         WriteLine();
     }
 
@@ -289,14 +290,14 @@ private:
     {
         if (code.size() > static_cast<std::size_t>(dc::FieldWidth)) {
             Begin(dc::CodeContinuationLead);
-            AppendPadRight(FLine, code, dc::CodeContinuationWidth);
+            FLine.AddPadRight(code, dc::CodeContinuationWidth);
             WriteLine();
         }
     }
 
     const WriterState &FState;
     LineSink &FLines;
-    std::string FLine;
+    LineBuffer FLine;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/line_buffer.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "util/text.h"
@@ -67,32 +68,29 @@ std::string_view UnitWord(const std::string_view (&words)[N], unsigned char code
 // every line reuses.
 class KelLine {
 public:
-    KelLine(std::string &buffer, std::string_view keyword) : FText(buffer)
-    {
-        FText.assign(keyword);
-    }
+    KelLine(LineBuffer &buffer, std::string_view keyword) : FText(buffer) { FText.Assign(keyword); }
 
     // Quoted as it is: embedded quotes and commas are not escaped.
     KelLine &Text(std::string_view text)
     {
-        FText += ",\"";
-        FText += text;
-        FText += '"';
+        FText.Add(",\"");
+        FText.Add(text);
+        FText.Add('"');
         return *this;
     }
     // An absent value, or one that overflowed in a conversion, leaves the
     // field empty.
     KelLine &Number(double value, int decimals)
     {
-        FText += ',';
+        FText.Add(',');
         if (value != NullValue)
-            AppendFixed(FText, value, decimals);
+            FText.AddFixed(value, decimals);
         return *this;
     }
-    const std::string &Line() const { return FText; }
+    std::string_view Line() const { return FText.View(); }
 
 private:
-    std::string &FText;
+    LineBuffer &FText;
 };
 
 class KelEmitter final : public RecordEmitter {
@@ -266,7 +264,7 @@ private:
 
     const WriterState &FState;
     LineSink &FLines;
-    std::string FLine;
+    LineBuffer FLine;
 };
 
 } // namespace
