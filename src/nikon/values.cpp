@@ -23,15 +23,20 @@ std::string NextField(std::string &s, char separator)
 
 std::string_view NextField(std::string_view &s, char separator)
 {
-    std::size_t cut = s.find(separator);
-    std::string_view field;
-    if (cut == std::string_view::npos) {
-        field = TrimSpacesView(s);
-        s = {};
-    } else {
-        field = TrimSpacesView(s.substr(0, cut));
-        s = TrimSpacesView(s.substr(cut + 1));
-    }
+    // Blanks only, at both ends.
+    auto trim = [](const char *b, const char *e) {
+        while (b < e && *b == ' ')
+            ++b;
+        while (e > b && e[-1] == ' ')
+            --e;
+        return std::string_view(b, static_cast<std::size_t>(e - b));
+    };
+    const char *begin = s.data(), *end = begin + s.size();
+    const char *cut = begin;
+    while (cut < end && *cut != separator)
+        ++cut;
+    std::string_view field = trim(begin, cut);
+    s = cut == end ? std::string_view() : trim(cut + 1, end);
     return field;
 }
 

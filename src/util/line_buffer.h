@@ -65,12 +65,13 @@ private:
     // count bytes of room at the end, counted in the line.
     char *Room(std::size_t count)
     {
-        if (FLength + count > FText.size())
-            FText.resize(2 * (FLength + count) + 256);
+        if (FLength + count > FText.size()) [[unlikely]]
+            Grow(count);
         char *at = FText.data() + FLength;
         FLength += count;
         return at;
     }
+    void Grow(std::size_t count) { FText.resize(2 * (FLength + count) + 256); }
 
     std::string FText;
     std::size_t FLength = 0;

@@ -279,7 +279,15 @@ bool FastSignificand(double magnitude, Significand &r)
     // The decimal order of the magnitude from its binary one (78913 / 2^18
     // is a little below log10 2): right or one too small; the loop below
     // settles it.
-    int s = 18 - ((b + 52) * 78913 >> 18);
+    int order = (b + 52) * 78913 >> 18;
+    // One step up where the magnitude plainly reaches the next power of ten
+    // (only a hint: the loop checks it).
+    static constexpr double Powers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,
+                                        1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+    if (order >= -5 && order <= 19 && magnitude >= Powers[order + 5])
+        ++order;
+    int s = 18 - order;
     unsigned __int128 q = 0;
     for (int tries = 0;; ++tries) {
         if (tries == 4 || s < 0 || s > 22 || !ScaledFloor(m, b, s, q))
@@ -337,6 +345,36 @@ char *WriteDecimal(char *end, std::uint64_t n)
     return end;
 }
 
+template <int K> std::uint64_t DividedBy(std::uint64_t n)
+{
+    return n / PowersOfTen[K];
+}
+
+// n / 10^k for 1 <= k <= 18, each a division by a constant (a multiplication).
+std::uint64_t DividedByPowerOfTen(std::uint64_t n, int k)
+{
+    switch (k) {
+    case 1: return DividedBy<1>(n);
+    case 2: return DividedBy<2>(n);
+    case 3: return DividedBy<3>(n);
+    case 4: return DividedBy<4>(n);
+    case 5: return DividedBy<5>(n);
+    case 6: return DividedBy<6>(n);
+    case 7: return DividedBy<7>(n);
+    case 8: return DividedBy<8>(n);
+    case 9: return DividedBy<9>(n);
+    case 10: return DividedBy<10>(n);
+    case 11: return DividedBy<11>(n);
+    case 12: return DividedBy<12>(n);
+    case 13: return DividedBy<13>(n);
+    case 14: return DividedBy<14>(n);
+    case 15: return DividedBy<15>(n);
+    case 16: return DividedBy<16>(n);
+    case 17: return DividedBy<17>(n);
+    default: return DividedBy<18>(n);
+    }
+}
+
 // The value rounded to the decimals (halves away from zero), as a whole
 // number of units of 10^-decimals; false when that has more than 19 digits.
 bool ScaledRounded(const Significand &r, int decimals, std::uint64_t &n)
@@ -353,8 +391,8 @@ bool ScaledRounded(const Significand &r, int decimals, std::uint64_t &n)
         return true;
     }
     const int cut = 18 - static_cast<int>(keep);
-    n = r.Digits / PowersOfTen[cut];
-    if (r.Digits % PowersOfTen[cut] >= 5 * PowersOfTen[cut - 1])
+    n = DividedByPowerOfTen(r.Digits, cut);
+    if (r.Digits - n * PowersOfTen[cut] >= 5 * PowersOfTen[cut - 1])
         ++n;
     return true;
 }
