@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "nikon/comment_items.h"
 #include "util/text.h"
 
 namespace rawbridge {
 
 namespace {
 
-bool IsCode(std::string_view line, std::string_view code)
+// The record code test of every line, without a call.
+inline bool IsCode(std::string_view line, char first, char second)
 {
-    return RecordCode(line) == code;
+    return line.size() >= 2 && line[0] == first && line[1] == second;
 }
 
 } // namespace
@@ -20,9 +20,9 @@ LineIndex::LineIndex(std::span<const std::string_view> lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
-        if (IsCode(line, "RE"))
+        if (IsCode(line, 'R', 'E'))
             FRecords.push_back(i);
-        else if (IsCode(line, "ST"))
+        else if (IsCode(line, 'S', 'T'))
             FStations.push_back(i);
         if (IsResectionStart(line))
             FStarts.push_back(i);
@@ -37,7 +37,7 @@ LineIndex::LineIndex(std::span<const std::string_view> lines)
 
 bool LineIndex::IsResectionStart(std::string_view line)
 {
-    if (!IsCode(line, "CO"))
+    if (!IsCode(line, 'C', 'O'))
         return false;
     std::string_view fields = SafeSub(line, 3);
     return ContainsUpper(fields, "START") && ContainsUpper(fields, "RESECTION");
@@ -45,14 +45,13 @@ bool LineIndex::IsResectionStart(std::string_view line)
 
 bool LineIndex::IsFaceObservation(std::string_view line)
 {
-    return IsCode(line, "F1") || IsCode(line, "F2");
+    return IsCode(line, 'F', '1') || IsCode(line, 'F', '2');
 }
 
 bool LineIndex::IsCoordinateRecord(std::string_view line)
 {
-    std::string_view code = RecordCode(line);
-    return code == "UC" || code == "UP" || code == "MC" || code == "MP" || code == "CC" ||
-           code == "RE";
+    return IsCode(line, 'U', 'C') || IsCode(line, 'U', 'P') || IsCode(line, 'M', 'C') ||
+           IsCode(line, 'M', 'P') || IsCode(line, 'C', 'C') || IsCode(line, 'R', 'E');
 }
 
 bool LineIndex::IsStdDevComment(std::string_view line)
