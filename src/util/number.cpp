@@ -1,5 +1,6 @@
 #include "util/number.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -258,8 +259,10 @@ bool ScaledFloor(std::uint64_t m, int b, int s, unsigned __int128 &q)
         q = (static_cast<unsigned __int128>(m) << b) * p;
         return true;
     }
-    // m < 2^53 and p <= 10^22 < 2^74: the product fits in 128 bits.
-    unsigned __int128 product = static_cast<unsigned __int128>(m) * p;
+    // m < 2^53 and p <= 10^22 < 2^74: the product fits in 128 bits. Below
+    // 10^20 it is one multiplication of two 64-bit numbers.
+    unsigned __int128 product = s < 20 ? static_cast<unsigned __int128>(m) * PowersOfTen[s]
+                                       : static_cast<unsigned __int128>(m) * p;
     q = -b >= 128 ? 0 : product >> -b;
     return true;
 }
@@ -324,25 +327,72 @@ Significand SignificandOf(double magnitude)
     return r;
 }
 
-// Writes n in decimal ending just before end; returns where it begins.
-char *WriteDecimal(char *end, std::uint64_t n)
+constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
+                         "25262728293031323334353637383940414243444546474849"
+                         "50515253545556575859606162636465666768697071727374"
+                         "75767778798081828384858687888990919293949596979899";
+
+// Writes the eight digits of n < 10^8 ending just before end.
+void WriteEightDigits(char *end, std::uint32_t n)
 {
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
-                                    "25262728293031323334353637383940414243444546474849"
-                                    "50515253545556575859606162636465666768697071727374"
-                                    "75767778798081828384858687888990919293949596979899";
-    while (n >= 100) {
+    for (int i = 0; i < 4; ++i) {
         end -= 2;
         std::memcpy(end, Pairs + 2 * (n % 100), 2);
         n /= 100;
     }
-    if (n >= 10) {
+}
+
+// Writes n in decimal ending just before end; returns where it begins.
+char *WriteDecimal(char *end, std::uint64_t n)
+{
+    while (n >= 100000000) {
+        WriteEightDigits(end, static_cast<std::uint32_t>(n % 100000000));
+        end -= 8;
+        n /= 100000000;
+    }
+    auto small = static_cast<std::uint32_t>(n);
+    while (small >= 100) {
         end -= 2;
-        std::memcpy(end, Pairs + 2 * n, 2);
+        std::memcpy(end, Pairs + 2 * (small % 100), 2);
+        small /= 100;
+    }
+    if (small >= 10) {
+        end -= 2;
+        std::memcpy(end, Pairs + 2 * small, 2);
     } else {
-        *--end = static_cast<char>('0' + n);
+        *--end = static_cast<char>('0' + small);
     }
     return end;
+}
+
+// Writes exactly count digits of n (with leading zeros) ending just before
+// end; n has no more digits than that.
+void WriteDigits(char *end, std::uint64_t n, int count)
+{
+    while (count >= 8) {
+        WriteEightDigits(end, static_cast<std::uint32_t>(n % 100000000));
+        end -= 8;
+        n /= 100000000;
+        count -= 8;
+    }
+    auto small = static_cast<std::uint32_t>(n);
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, Pairs + 2 * (small % 100), 2);
+        small /= 100;
+    }
+    if (count == 1)
+        *--end = static_cast<char>('0' + small);
+}
+
+// The count of decimal digits of n (1 for 0).
+int DecimalLength(std::uint64_t n)
+{
+    const int bits = 64 - std::countl_zero(n | 1);
+    int d = (bits * 1233) >> 12; // bits x log10 2, a little under
+    if (d < 20 && n >= PowersOfTen[d])
+        ++d;
+    return d == 0 ? 1 : d;
 }
 
 template <int K> std::uint64_t DividedBy(std::uint64_t n)
@@ -459,18 +509,48 @@ std::size_t FormatFixedShort(double value, int decimals, char *out)
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
     const Significand r = magnitude == 0.0 ? Significand() : SignificandOf(magnitude);
-    std::uint64_t n = 0;
-    if ((r.Digits != 0 && r.Exponent > 18) || !ScaledRounded(r, decimals, n))
+    if (r.Digits != 0 && r.Exponent > 18)
         return 0;
-    // The whole number with the point put in, at least one digit before it.
+    std::uint64_t n = 0;
+    if (ScaledRounded(r, decimals, n)) {
+        // Written from the end: the decimals, the point, the whole part (at
+        // least one digit), the sign (none when every digit is zero).
+        const bool sign = negative && n != 0;
+        const int digits = DecimalLength(n);
+        const int total = digits > decimals ? digits : decimals + 1;
+        const std::size_t length =
+            (sign ? 1 : 0) + static_cast<std::size_t>(total) + (decimals > 0 ? 1 : 0);
+        char *w = out + length;
+        std::uint64_t whole = n;
+        if (decimals > 0) {
+            std::uint64_t fraction = n;
+            whole = 0;
+            if (decimals < 19) {
+                whole = DividedByPowerOfTen(n, decimals);
+                fraction = n - whole * PowersOfTen[decimals];
+            }
+            WriteDigits(w, fraction, decimals);
+            w -= decimals;
+            *--w = '.';
+        }
+        WriteDecimal(w, whole);
+        if (sign)
+            out[0] = '-';
+        return length;
+    }
+    // More than 19 digits written: all 18 significant ones are kept, and
+    // zeros follow them (at most 18 + 40 digits), then the point goes in.
     char buf[FixedShortLength];
     char *const end = buf + sizeof buf;
-    char *begin = WriteDecimal(end, n);
+    const int zeros = r.Exponent + decimals - 18;
+    char *begin = end - zeros;
+    std::memset(begin, '0', static_cast<std::size_t>(zeros));
+    begin = WriteDecimal(begin, r.Digits);
     while (end - begin < decimals + 1)
         *--begin = '0';
     char *const point = end - decimals;
     char *w = out;
-    if (negative && n != 0) // no "-" when every digit written is zero
+    if (negative)
         *w++ = '-';
     std::memcpy(w, begin, static_cast<std::size_t>(point - begin));
     w += point - begin;
