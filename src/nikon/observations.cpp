@@ -124,16 +124,14 @@ void NikonReader::ParseObservation(std::string_view fields, std::string_view cod
     if (IsV2File || !face)
         Obs.TargetHeight = NumberField(s);
     Obs.SlopeDistance = NumberField(s);
-    Obs.HorizontalAngle = NumberField(s);
-    Obs.VerticalAngle = NumberField(s);
+    Obs.HorizontalAngle = AngleFieldFromRaw(NextField(s, ','), AngleUnit, AngleFactor);
+    Obs.VerticalAngle = AngleFieldFromRaw(NextField(s, ','), AngleUnit, AngleFactor);
     FRun.TimeText = NextField(s, ',');
     if (face)
         Obs.Code.clear();
     else
         Obs.Code = NextField(s, ',');
 
-    Obs.HorizontalAngle = Angle(Obs.HorizontalAngle);
-    Obs.VerticalAngle = Angle(Obs.VerticalAngle);
     if (face && CircleIsAzimuth && Obs.HorizontalAngle != NullValue &&
         Station.BacksightAzimuth != NullValue)
         Obs.HorizontalAngle =

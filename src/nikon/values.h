@@ -23,6 +23,8 @@ double NormalizeAngle(double angle, int angleUnit);
 char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double verticalAngle);
 // A raw angle of the file in the job's angle unit; NullValue stays.
 double AngleFromRaw(double raw, int angleUnit, double angleFactor);
+// AngleFromRaw of the number a field holds (NullValue when it holds none).
+double AngleFieldFromRaw(std::string_view field, int angleUnit, double angleFactor);
 
 // The pressure unit a text names (upper case): 0 mmHg, 1 inHg, 2 hPa, the
 // last of them winning; otherwise the given unit.

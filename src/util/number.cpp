@@ -68,8 +68,54 @@ long DecimalOrder(std::string_view mantissa, std::string_view exponentPart)
 
 } // namespace
 
+namespace {
+
+constexpr double ExactPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The common short form, an optional sign, digits and at most one point, up
+// to 15 digits in all: the digits as a whole number and the power of ten are
+// exact doubles, so one division rounds correctly, as from_chars does. False
+// for any other text.
+bool ParseShortDecimal(std::string_view text, double &value)
+{
+    const char *p = text.data(), *end = p + text.size();
+    if (p == end)
+        return false;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    std::uint64_t whole = 0;
+    int digits = 0, decimals = -1; // -1: no point yet
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (d < 10) {
+            whole = whole * 10 + d;
+            ++digits;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+        if (digits > 15)
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    value = static_cast<double>(whole) / ExactPowersOfTen[decimals < 0 ? 0 : decimals];
+    if (negative)
+        value = -value;
+    return true;
+}
+
+} // namespace
+
 std::optional<double> ParseNumber(std::string_view text)
 {
+    if (double value; ParseShortDecimal(text, value))
+        return value;
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -123,9 +169,7 @@ std::optional<double> ParseNumber(std::string_view text)
     // power of ten are exact doubles, so one division rounds correctly, as
     // from_chars does.
     if (mantissaEnd == text.size() && intDigits + fracDigits <= 15) {
-        static constexpr double Powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        double value = static_cast<double>(whole) / Powers[fracDigits];
+        double value = static_cast<double>(whole) / ExactPowersOfTen[fracDigits];
         return negative ? -value : value;
     }
     // from_chars takes no "+" and no sign at all here: the sign is ours.
