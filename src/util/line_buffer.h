@@ -63,7 +63,12 @@ public:
 
 private:
     // count bytes of room at the end, counted in the line.
-    char *Room(std::size_t count)
+    // Inlined everywhere: it is the cost of every field.
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
+    char *
+    Room(std::size_t count)
     {
         if (FLength + count > FText.size()) [[unlikely]]
             Grow(count);
@@ -71,7 +76,10 @@ private:
         FLength += count;
         return at;
     }
-    void Grow(std::size_t count) { FText.resize(2 * (FLength + count) + 256); }
+    void Grow(std::size_t count)
+    {
+        FText.resize(2 * (FLength + count) + 256);
+    }
 
     std::string FText;
     std::size_t FLength = 0;
