@@ -32,7 +32,13 @@ while IFS= read -r f; do inputs+=("$f"); done < <(find "$root/tests" "$root/../s
 dcs=()
 while IFS= read -r f; do dcs+=("$f"); done < <(find "$root/tests" -name '*.dc' | sort)
 
-checked=0 differ=0
+# Jobs without a date of their own are stamped with the time of the run,
+# which differs between two runs a few seconds apart: such stamps of today
+# are masked before a second comparison.
+today=$(date +%Y-%m-%d)
+masked() { sed "s/${today}T[0-9][0-9]:[0-9][0-9]:[0-9][0-9]/(now)/g" "$1"; }
+
+checked=0 differ=0 clock=0
 compare() { # name, then the arguments after the command
     local name=$1
     shift
@@ -45,8 +51,13 @@ compare() { # name, then the arguments after the command
         differ=$((differ + 1))
     elif [[ -e $work/old/$name || -e $work/new/$name ]] &&
         ! cmp -s "$work/old/$name" "$work/new/$name"; then
-        echo "DIFFERENT: $name ($*)"
-        differ=$((differ + 1))
+        if [[ -e $work/old/$name && -e $work/new/$name ]] &&
+            cmp -s <(masked "$work/old/$name") <(masked "$work/new/$name"); then
+            clock=$((clock + 1))
+        else
+            echo "DIFFERENT: $name ($*)"
+            differ=$((differ + 1))
+        fi
     fi
 }
 
@@ -68,5 +79,6 @@ for dc in "${dcs[@]}"; do
     compare "$base.renumber.txt" upload "$dc" --renumber
 done
 
-echo "compare_outputs.sh: $checked outputs compared, $differ different"
+echo "compare_outputs.sh: $checked outputs compared, $differ different" \
+    "($clock the same but for time stamps of the run)"
 [[ $differ == 0 ]]
