@@ -59,12 +59,16 @@ run() {
     local format out start ns peak
     for format in dc kel fieldledger; do
         out=$work/$profile-$lines.$format
+        # Earlier outputs still being written back to the disk would slow
+        # this run down.
+        sync
         start=$(now)
         /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" "$format" "$input" -o "$out" \
             >/dev/null
         ns=$(($(now) - start))
         peak=$(tail -n 1 "$work/peak")
         local floor
+        sync
         floor=$(io_floor "$input" "$out")
         local insize outsize
         insize=$(stat -c %s "$input")
