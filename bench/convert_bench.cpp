@@ -1,4 +1,6 @@
-// Conversion throughput on a generated job. Run: build/bench/convert_bench
+// Conversion throughput on generated jobs of both profiles (see generate_raw.cpp).
+// Run: build/bench/convert_bench. The figures against the I/O floor and the
+// peak memory come from scripts/bench.sh.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,35 +14,58 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string &Input(long shots)
+// A generated job of the profile with about `lines` lines, made once.
+const std::string &Input(const char *profile, long lines)
 {
     static std::string path;
-    static long made = -1;
-    if (made != shots) {
-        path = (fs::temp_directory_path() / ("rawbridge-bench-" + std::to_string(shots) + ".raw"))
-                   .string();
-        std::string cmd =
-            std::string(RAWBRIDGE_GENERATOR) + " " + path + " " + std::to_string(shots);
+    static std::string made;
+    std::string key = std::string(profile) + "-" + std::to_string(lines);
+    if (made != key) {
+        path = (fs::temp_directory_path() / ("rawbridge-bench-" + key + ".raw")).string();
+        std::string cmd = std::string(RAWBRIDGE_GENERATOR) + " " + path + " " +
+                          std::to_string(lines) + " " + profile;
         if (std::system(cmd.c_str()) != 0)
             std::abort();
-        made = shots;
+        made = key;
     }
     return path;
 }
 
-template <int (*Convert)(const char *, const char *)> void BM_Convert(benchmark::State &state)
+int FieldLedger(const char *in, const char *out)
 {
-    const std::string &in = Input(state.range(0));
+    return NikonToFieldLedgerFile(in, out, 1130);
+}
+
+void BM_Convert(benchmark::State &state, int (*convert)(const char *, const char *),
+                const char *profile)
+{
+    const std::string &in = Input(profile, state.range(0));
     std::string out = in + ".out";
     for (auto _ : state)
-        benchmark::DoNotOptimize(Convert(in.c_str(), out.c_str()));
+        benchmark::DoNotOptimize(convert(in.c_str(), out.c_str()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     fs::remove(out);
 }
 
 } // namespace
 
-BENCHMARK(BM_Convert<NikonToDCFile>)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Convert<NikonToKELFile>)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, dc_typical, NikonToDCFile, "typical")
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, kel_typical, NikonToKELFile, "typical")
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, fieldledger_typical, FieldLedger, "typical")
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, dc_adversarial, NikonToDCFile, "adversarial")
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, kel_adversarial, NikonToKELFile, "adversarial")
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, fieldledger_adversarial, FieldLedger, "adversarial")
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

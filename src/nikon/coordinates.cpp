@@ -14,7 +14,7 @@ namespace {
 
 // How the instrument got the point: keyed in (UC, UP, MP), computed (CC),
 // resected (RE); anything else counts as observed.
-std::string DerivationOf(const std::string &code)
+std::string_view DerivationOf(std::string_view code)
 {
     if (code == "UC" || code == "UP" || code == "MP")
         return "KI";
@@ -27,10 +27,10 @@ std::string DerivationOf(const std::string &code)
 
 // The value within the ten characters after label; NullValue when the label
 // is missing or the value is not a number.
-double StdDevAfter(const std::string &line, std::string_view label)
+double StdDevAfter(std::string_view line, std::string_view label)
 {
     std::size_t at = line.find(label);
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return NullValue;
     std::string near = Trim(SafeSub(line, at + label.size(), 10));
     return NumberOrNull(NextField(near, ' '));
@@ -38,12 +38,11 @@ double StdDevAfter(const std::string &line, std::string_view label)
 
 } // namespace
 
-void NikonReader::HandleCoordinate(const std::string &fields, const std::string &code,
-                                   std::size_t next)
+void NikonReader::HandleCoordinate(std::string_view fields, std::string_view code, std::size_t next)
 {
-    std::string rest = fields;
+    std::string_view rest = fields;
     Pos.PointName = TruncateMbcs(NextField(rest, ','), 16);
-    std::string alt = TruncateMbcs(NextField(rest, ','), 16);
+    std::string_view alt = TruncatedView(NextField(rest, ','), 16);
     Pos.AltName = alt.empty() ? Pos.PointName : alt;
     double first = NumberOrNull(NextField(rest, ','));
     double second = NumberOrNull(NextField(rest, ','));
@@ -52,7 +51,7 @@ void NikonReader::HandleCoordinate(const std::string &fields, const std::string 
     Pos.Elevation = NumberOrNull(NextField(rest, ','));
     Pos.Code = NextField(rest, ',');
 
-    std::string derivation = DerivationOf(code);
+    std::string_view derivation = DerivationOf(code);
     bool resected = code == "RE";
     if (resected) {
         // The resected station's coordinates, for its station record and
@@ -78,23 +77,10 @@ void NikonReader::HandleCoordinate(const std::string &fields, const std::string 
 bool NikonReader::FindStdDevOfCoords(std::size_t start, double &sdNorth, double &sdEast,
                                      double &sdElevation) const
 {
-    auto isStdDev = [this](std::size_t i) {
-        return Contains(UpperAscii(FLines[i]), "STD DEV OF COORDS");
-    };
     // Version 2.00 files write the deviations after the RE record, older
     // files before it.
-    const std::string *found = nullptr;
-    if (IsV2File) {
-        for (std::size_t i = start; i < FLines.size() && !found; ++i)
-            if (isStdDev(i))
-                found = &FLines[i];
-    } else if (!FLines.empty()) {
-        for (std::size_t i = start < FLines.size() ? start + 1 : FLines.size(); i-- > 0;)
-            if (isStdDev(i)) {
-                found = &FLines[i];
-                break;
-            }
-    }
+    const std::size_t at = IsV2File ? FIndex.StdDevFrom(start) : FIndex.StdDevUpTo(start);
+    const std::string_view *found = at == LineIndex::None ? nullptr : &FLines[at];
     if (!found)
         return false;
     sdNorth = StdDevAfter(*found, "N:");

@@ -58,8 +58,8 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     // of the output depend on it.
     run.TimeText = TimeTextOf(now);
 
-    std::vector<std::string> lines = LoadLines(run.InputFileName);
-    if (lines.empty()) {
+    const TextLines input = LoadTextLines(run.InputFileName);
+    if (input.Lines().empty()) {
         SetFailureReason("the input file '" + run.InputFileName + "' is empty");
         return false;
     }
@@ -80,7 +80,7 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     }
     if (!output.OpenOutputFile(outName))
         return false;
-    ReadNikonRecords(lines, run, writer);
+    ReadNikonRecords(input.Lines(), run, writer);
     // Only a conversion that got this far ends its output (the XML job's
     // closing blocks) and puts the file in place; on every other path the
     // output file discards what it got and an earlier file stays as it was.

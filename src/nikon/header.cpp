@@ -61,7 +61,7 @@ std::string VersionDigits(std::string_view text)
 // The index of the first header line: leading lines that a terminal program
 // put before the download (not led by a record code) are passed over when a
 // comment line follows them. Otherwise the file starts at its first line.
-std::size_t HeaderStart(const std::vector<std::string> &lines)
+std::size_t HeaderStart(std::span<const std::string_view> lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (StartsWith(lines[i], "CO"))
@@ -152,7 +152,7 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
     // Some instruments write the correction setting after the header.
     if (Header.TpCorrection.empty()) {
         for (std::size_t i = firstRecord; i < count; ++i) {
-            if (Contains(UpperAscii(FLines[i]), "T-P CORRECTION")) {
+            if (ContainsUpper(FLines[i], "T-P CORRECTION")) {
                 Header.TpCorrection = KeyValue(FLines[i], 17);
                 break;
             }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "nikon/line_index.h"
 #include "nikon/run_state.h"
 #include "util/number.h"
 
@@ -72,6 +75,8 @@ struct HeaderTexts {
 
 class NikonReader {
 public:
+    // lines must outlive the reader.
+    NikonReader(std::span<const std::string_view> lines, RunState &run, TWriteRawData &writer);
     NikonReader(const std::vector<std::string> &lines, RunState &run, TWriteRawData &writer);
 
     // The whole file; true once the header has been read (it always is).
@@ -115,20 +120,20 @@ private:
     void ParseDate(std::string_view text);
 
     // Stations, backsights and observations (record_loop.cpp, observations.cpp).
-    void HandleStation(const std::string &fields);
-    void CompleteBacksight(const std::string &code, const std::string &rest);
-    void ParseObservation(const std::string &fields, const std::string &code);
-    void HandleObservation(const std::string &fields, const std::string &station,
-                           const std::string &code);
-    OffsetReading HandleOffsetObservation(const std::string &fields, const std::string &measureLine,
-                                          const std::string &offsetLine, const std::string &station,
-                                          const std::string &code);
+    void HandleStation(std::string_view fields);
+    void CompleteBacksight(std::string_view code, std::string_view rest);
+    void ParseObservation(std::string_view fields, std::string_view code);
+    void HandleObservation(std::string_view fields, const std::string &station,
+                           std::string_view code);
+    OffsetReading HandleOffsetObservation(std::string_view fields, std::string_view measureLine,
+                                          std::string_view offsetLine, const std::string &station,
+                                          std::string_view code);
     // True when the output keeps the offsets of an offset observation, so
     // its two comment lines need not be written as notes as well.
     bool OffsetsReachOutput(const OffsetReading &reading) const;
     // Coordinates, stakeout and atmosphere comments (coordinates.cpp,
     // stakeout.cpp, atmosphere.cpp). next is the index of the following line.
-    void HandleCoordinate(const std::string &fields, const std::string &code, std::size_t next);
+    void HandleCoordinate(std::string_view fields, std::string_view code, std::size_t next);
     bool FindStdDevOfCoords(std::size_t start, double &sdNorth, double &sdEast,
                             double &sdElevation) const;
     void HandleStakeout(const std::string &fields, const std::string &station);
@@ -140,14 +145,20 @@ private:
     bool StartResection(std::string &currentStation, std::size_t &next);
     double FindStationHeight(std::size_t from, const std::string &name1,
                              const std::string &name2) const;
-    void HandleResiduals(const std::string &text, int n, std::size_t commentIndex);
+    void HandleResiduals(std::string_view text, int n, std::size_t commentIndex);
     bool FindPointCoordinates(const std::string &name, double &north, double &east,
                               double &elevation) const;
 
     double Angle(double raw) const; // AngleFromRaw with this job's unit and factor
-    std::string Stamp() const;      // the time stamp of the observation just read
+    // The time stamp of the observation just read, in a buffer of the reader
+    // that the next call reuses.
+    const std::string &Stamp();
 
-    const std::vector<std::string> &FLines;
+    std::vector<std::string_view> FOwnedViews; // the lines, when given as strings
+    std::span<const std::string_view> FLines;
+    LineIndex FIndex;
+    std::string FStamp;
+    std::string FUpper; // the upper-cased comment of the record loop
     RunState &FRun;
     TWriteRawData &FWriter;
 };

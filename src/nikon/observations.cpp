@@ -9,26 +9,26 @@ namespace rawbridge {
 
 namespace {
 
-std::string NameField(std::string &s)
+std::string_view NameField(std::string_view &s)
 {
-    return TruncateMbcs(NextField(s, ','), 16);
+    return TruncatedView(NextField(s, ','), 16);
 }
 
-double NumberField(std::string &s, char separator = ',')
+double NumberField(std::string_view &s, char separator = ',')
 {
     return NumberOrNull(NextField(s, separator));
 }
 
-bool IsFaceCode(const std::string &code)
+bool IsFaceCode(std::string_view code)
 {
     return code == "F1" || code == "F2";
 }
 
 } // namespace
 
-void NikonReader::HandleStation(const std::string &fields)
+void NikonReader::HandleStation(std::string_view fields)
 {
-    std::string s = fields;
+    std::string_view s = fields;
     Station.StationName = NameField(s);
     Station.StationAltName = NameField(s);
     if (Station.StationAltName.empty())
@@ -60,14 +60,14 @@ void NikonReader::HandleStation(const std::string &fields)
                                      Station.BacksightCircle, Station.BacksightAzimuth);
 }
 
-void NikonReader::CompleteBacksight(const std::string &code, const std::string &rest)
+void NikonReader::CompleteBacksight(std::string_view code, std::string_view rest)
 {
     double circle = NullValue;
     if (CircleIsAzimuth) {
         circle = Station.BacksightAzimuth;
     } else {
-        std::string s = rest;
-        const std::string target = NameField(s);
+        std::string_view s = rest;
+        const std::string_view target = NameField(s);
         if (Station.BacksightName.empty())
             Station.BacksightName = target;
         if (Station.BacksightAltName.empty())
@@ -99,7 +99,7 @@ void NikonReader::CompleteBacksight(const std::string &code, const std::string &
     if (rest.empty())
         return;
     if (CircleIsAzimuth) {
-        FWriter.WriteNote(code + "," + rest);
+        FWriter.WriteNote(std::string(code) + "," + std::string(rest));
         return;
     }
     // Whatever point the line named, it is the observation of the backsight.
@@ -110,9 +110,9 @@ void NikonReader::CompleteBacksight(const std::string &code, const std::string &
     HandleObservation(observation, CurrentStation, code);
 }
 
-void NikonReader::ParseObservation(const std::string &fields, const std::string &code)
+void NikonReader::ParseObservation(std::string_view fields, std::string_view code)
 {
-    std::string s = fields;
+    std::string_view s = fields;
     const bool face = IsFaceCode(code);
     Obs.PointName = NameField(s);
     if (code == "CP") {
@@ -124,24 +124,25 @@ void NikonReader::ParseObservation(const std::string &fields, const std::string 
     if (IsV2File || !face)
         Obs.TargetHeight = NumberField(s);
     Obs.SlopeDistance = NumberField(s);
-    Obs.HorizontalAngle = NumberField(s);
-    Obs.VerticalAngle = NumberField(s);
+    Obs.HorizontalAngle = AngleFieldFromRaw(NextField(s, ','), AngleUnit, AngleFactor);
+    Obs.VerticalAngle = AngleFieldFromRaw(NextField(s, ','), AngleUnit, AngleFactor);
     FRun.TimeText = NextField(s, ',');
-    Obs.Code = face ? std::string() : NextField(s, ',');
+    if (face)
+        Obs.Code.clear();
+    else
+        Obs.Code = NextField(s, ',');
 
-    Obs.HorizontalAngle = Angle(Obs.HorizontalAngle);
-    Obs.VerticalAngle = Angle(Obs.VerticalAngle);
     if (face && CircleIsAzimuth && Obs.HorizontalAngle != NullValue &&
         Station.BacksightAzimuth != NullValue)
         Obs.HorizontalAngle =
             NormalizeAngle(Obs.HorizontalAngle + Station.BacksightAzimuth, AngleUnit);
 }
 
-void NikonReader::HandleObservation(const std::string &fields, const std::string &station,
-                                    const std::string &code)
+void NikonReader::HandleObservation(std::string_view fields, const std::string &station,
+                                    std::string_view code)
 {
     ParseObservation(fields, code);
-    const std::string stamp = Stamp();
+    const std::string &stamp = Stamp();
     FWriter.WriteTargetHeight(Obs.TargetHeight);
     const std::string &name = code == "CP" ? Obs.AltName : Obs.PointName;
     const char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
@@ -149,14 +150,14 @@ void NikonReader::HandleObservation(const std::string &fields, const std::string
                              Obs.HorizontalAngle, face, stamp);
 }
 
-OffsetReading NikonReader::HandleOffsetObservation(const std::string &fields,
-                                                   const std::string &measureLine,
-                                                   const std::string &offsetLine,
+OffsetReading NikonReader::HandleOffsetObservation(std::string_view fields,
+                                                   std::string_view measureLine,
+                                                   std::string_view offsetLine,
                                                    const std::string &station,
-                                                   const std::string &code)
+                                                   std::string_view code)
 {
     ParseObservation(fields, code);
-    const std::string stamp = Stamp();
+    const std::string &stamp = Stamp();
     FWriter.WriteTargetHeight(Obs.TargetHeight);
     const char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
 

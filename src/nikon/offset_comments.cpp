@@ -28,16 +28,19 @@ bool KeywordAt(std::string_view upper, std::size_t at)
 // unless another keyword follows them: that keyword's value is its own.
 std::string JoinOffsetValues(std::string text)
 {
+    std::string upper = UpperAscii(text); // kept the same as text, upper-cased
     for (const char *keyword : OffsetKeywords) {
         const std::size_t length = std::string_view(keyword).size();
-        std::size_t at = UpperAscii(text).find(keyword);
+        std::size_t at = upper.find(keyword);
         while (at != std::string::npos) {
             std::size_t from = at + length, to = from;
             while (to < text.size() && text[to] == ' ')
                 ++to;
-            if (!KeywordAt(UpperAscii(text), to))
+            if (!KeywordAt(upper, to)) {
                 text.erase(from, to - from);
-            at = UpperAscii(text).find(keyword, from);
+                upper.erase(from, to - from);
+            }
+            at = upper.find(keyword, from);
         }
     }
     return text;

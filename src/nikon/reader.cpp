@@ -5,9 +5,16 @@
 
 namespace rawbridge {
 
+NikonReader::NikonReader(std::span<const std::string_view> lines, RunState &run,
+                         TWriteRawData &writer)
+    : FLines(lines), FIndex(FLines), FRun(run), FWriter(writer)
+{
+}
+
 NikonReader::NikonReader(const std::vector<std::string> &lines, RunState &run,
                          TWriteRawData &writer)
-    : FLines(lines), FRun(run), FWriter(writer)
+    : FOwnedViews(lines.begin(), lines.end()), FLines(FOwnedViews), FIndex(FLines), FRun(run),
+      FWriter(writer)
 {
 }
 
@@ -16,9 +23,16 @@ double NikonReader::Angle(double raw) const
     return AngleFromRaw(raw, AngleUnit, AngleFactor);
 }
 
-std::string NikonReader::Stamp() const
+const std::string &NikonReader::Stamp()
 {
-    return TimeStamp(FRun.DateText, FRun.TimeText);
+    TimeStampInto(FStamp, FRun.DateText, FRun.TimeText);
+    return FStamp;
+}
+
+bool ReadNikonRecords(std::span<const std::string_view> lines, RunState &run, TWriteRawData &writer)
+{
+    NikonReader reader(lines, run, writer);
+    return reader.ReadNikonRecords();
 }
 
 bool ReadNikonRecords(const std::vector<std::string> &lines, RunState &run, TWriteRawData &writer)

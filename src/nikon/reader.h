@@ -2,7 +2,9 @@
 // interpreted record line.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nikon/run_state.h"
@@ -13,6 +15,8 @@ class TWriteRawData;
 
 // Reads the whole file; true once the header has been read (it always is).
 // DateText and TimeText of run change with the dates and times read.
+bool ReadNikonRecords(std::span<const std::string_view> lines, RunState &run,
+                      TWriteRawData &writer);
 bool ReadNikonRecords(const std::vector<std::string> &lines, RunState &run, TWriteRawData &writer);
 
 } // namespace rawbridge

@@ -48,24 +48,24 @@ bool NikonReader::ReadNikonRecords()
     std::size_t next = first;
     while (next < count) {
         const std::size_t index = next;
-        const std::string &line = FLines[index];
+        const std::string_view line = FLines[index];
         next = index + 1;
         if (line.empty() || line[0] == '*')
             continue;
 
-        std::string code(SafeSub(line, 0, 2));
-        std::string fields(SafeSub(line, 3));
+        std::string_view code = SafeSub(line, 0, 2);
+        const std::string_view fields = SafeSub(line, 3);
 
         if (BacksightPending) {
             if (code == "F1" || code == "F2") {
                 CompleteBacksight(code, fields);
-                code.clear();
+                code = {};
             } else if (InResection) {
                 std::string pendingCode(SafeSub(PendingResectionLine, 0, 2));
                 PendingResectionLine = std::string(SafeSub(PendingResectionLine, 3));
                 CompleteBacksight(pendingCode, PendingResectionLine);
             } else {
-                CompleteBacksight(code, std::string());
+                CompleteBacksight(code, std::string_view());
             }
             BacksightPending = false;
         }
@@ -75,8 +75,8 @@ bool NikonReader::ReadNikonRecords()
             if (code == "RE")
                 InResection = false;
         } else if (code == "SS" || code == "CP") {
-            if (count > next + 1 && Contains(UpperAscii(FLines[next]), "CO,O/S MSR") &&
-                Contains(UpperAscii(FLines[next + 1]), "CO,OFFSET")) {
+            if (count > next + 1 && ContainsUpper(FLines[next], "CO,O/S MSR") &&
+                ContainsUpper(FLines[next + 1], "CO,OFFSET")) {
                 OffsetReading reading = HandleOffsetObservation(
                     fields, FLines[next], FLines[next + 1], CurrentStation, code);
                 if (reading.Written && OffsetsReachOutput(reading))
@@ -86,25 +86,32 @@ bool NikonReader::ReadNikonRecords()
             }
         } else if (code == "F1" || code == "F2") {
             HandleObservation(fields, CurrentStation, code);
-            if (InResection && PendingResectionLine.empty())
-                PendingResectionLine = code + "," + fields;
+            if (InResection && PendingResectionLine.empty()) {
+                PendingResectionLine = code;
+                PendingResectionLine += ',';
+                PendingResectionLine += fields;
+            }
         } else if (code == "ST") {
             HandleStation(fields);
             if (!IsV2File)
                 BacksightPending = true;
         } else if (code == "SO") {
-            HandleStakeout(fields, CurrentStation);
+            HandleStakeout(std::string(fields), CurrentStation);
         } else if (code == "CO") {
-            const std::string up = UpperAscii(fields);
+            FUpper.assign(fields);
+            for (char &c : FUpper)
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 'a' + 'A');
+            const std::string_view up = FUpper;
             bool note = true;
             if (IsAtmosphereComment(up)) {
                 // A comment on which the handler stops without writing
                 // anything stays a note.
-                if (HandleAtmosphereComment(fields))
+                if (HandleAtmosphereComment(std::string(fields)))
                     note = false;
             }
             if (Contains(up, "SO DELTAS")) {
-                HandleStakeoutDeltas(fields);
+                HandleStakeoutDeltas(std::string(fields));
                 note = false;
             }
             if (Contains(up, "O/S MSR") || Contains(up, "OFFSET")) {
@@ -141,7 +148,7 @@ bool NikonReader::ReadNikonRecords()
     // An older-format station on the last record line still gets its
     // backsight record.
     if (BacksightPending) {
-        CompleteBacksight(std::string(), std::string());
+        CompleteBacksight(std::string_view(), std::string_view());
         BacksightPending = false;
     }
     return result;

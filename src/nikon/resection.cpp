@@ -18,27 +18,6 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-bool IsResectionStart(const std::string &line)
-{
-    if (RecordCode(line) != "CO")
-        return false;
-    std::string up = UpperAscii(RecordFields(line));
-    return Contains(up, "START") && Contains(up, "RESECTION");
-}
-
-bool IsFaceObservation(const std::string &line)
-{
-    std::string_view code = RecordCode(line);
-    return code == "F1" || code == "F2";
-}
-
-bool IsCoordinateRecord(const std::string &line)
-{
-    std::string_view code = RecordCode(line);
-    return code == "UC" || code == "UP" || code == "MC" || code == "MP" || code == "CC" ||
-           code == "RE";
-}
-
 // Half a circle in the job's angle unit.
 double HalfCircle(int angleUnit)
 {
@@ -46,10 +25,10 @@ double HalfCircle(int angleUnit)
 }
 
 // Field `index` (from 1) of a record line; a missing field reads as empty.
-std::string FieldOf(const std::string &line, int index)
+std::string_view FieldOf(std::string_view line, int index)
 {
-    std::string rest = RecordFields(line);
-    std::string field;
+    std::string_view rest = SafeSub(line, 3);
+    std::string_view field;
     for (int i = 1; i <= index; ++i)
         field = NextField(rest, ',');
     return field;
@@ -59,25 +38,21 @@ std::string FieldOf(const std::string &line, int index)
 
 bool NikonReader::StartResection(std::string &currentStation, std::size_t &next)
 {
-    bool firstObservation = true;
+    // The RE record ahead closes the block; another start before it means
+    // this one has no station (the loop starts the resection again when it
+    // reaches that comment).
+    const LineIndex::ResectionBlock block = FIndex.ResectionAhead(next);
+    if (block.Record == LineIndex::None)
+        return false;
+    const std::size_t i = block.Record;
+    // The first observed point is the backsight; its circle reading is the
+    // third field in older files, the fourth in version 2.00.
     std::string bsName;
     double bsCircle = NullValue;
-    std::size_t i = next;
-    for (; i < FLines.size() && RecordCode(FLines[i]) != "RE"; ++i) {
-        // Another start before any RE record: this one has no station. The
-        // loop starts the resection again when it reaches that comment.
-        if (IsResectionStart(FLines[i]))
-            return false;
-        if (firstObservation && IsFaceObservation(FLines[i])) {
-            // The first observed point is the backsight; its circle reading
-            // is the third field in older files, the fourth in version 2.00.
-            bsName = TruncateMbcs(FieldOf(FLines[i], 1), 16);
-            bsCircle = Angle(NumberOrNull(FieldOf(FLines[i], IsV2File ? 4 : 3)));
-            firstObservation = false;
-        }
+    if (const std::size_t face = block.FirstObservation; face != LineIndex::None) {
+        bsName = TruncateMbcs(FieldOf(FLines[face], 1), 16);
+        bsCircle = Angle(NumberOrNull(FieldOf(FLines[face], IsV2File ? 4 : 3)));
     }
-    if (i == FLines.size())
-        return false;
 
     std::string name1 = TruncateMbcs(FieldOf(FLines[i], 1), 16);
     std::string name2 = TruncateMbcs(FieldOf(FLines[i], 2), 16);
@@ -107,24 +82,22 @@ double NikonReader::FindStationHeight(std::size_t from, const std::string & /*na
 {
     // Only the first ST record after the RE record can be the resected
     // station set up again; it gives the height when it names that station.
-    for (std::size_t i = from + 1; i < FLines.size(); ++i) {
-        if (RecordCode(FLines[i]) != "ST")
-            continue;
-        std::string rest = RecordFields(FLines[i]);
-        std::string s1 = TruncateMbcs(NextField(rest, ','), 16);
-        std::string s2 = TruncateMbcs(NextField(rest, ','), 16);
-        if (s2.empty())
-            s2 = s1;
-        if (UpperStr(Trim(s2)) != UpperStr(Trim(name2)))
-            return NullValue;
-        NextField(rest, ',');
-        NextField(rest, ',');
-        return NumberOrNull(NextField(rest, ','));
-    }
-    return NullValue;
+    const std::size_t i = FIndex.StationAfter(from);
+    if (i == LineIndex::None)
+        return NullValue;
+    std::string_view rest = SafeSub(FLines[i], 3);
+    std::string s1 = TruncateMbcs(NextField(rest, ','), 16);
+    std::string s2 = TruncateMbcs(NextField(rest, ','), 16);
+    if (s2.empty())
+        s2 = s1;
+    if (UpperStr(Trim(s2)) != UpperStr(Trim(name2)))
+        return NullValue;
+    NextField(rest, ',');
+    NextField(rest, ',');
+    return NumberOrNull(NextField(rest, ','));
 }
 
-void NikonReader::HandleResiduals(const std::string &text, int n, std::size_t commentIndex)
+void NikonReader::HandleResiduals(std::string_view text, int n, std::size_t commentIndex)
 {
     std::string upper = UpperAscii(text);
     if (Contains(upper, "DHA=") && Contains(upper, "DVD=") && Contains(upper, "DHD=")) {
@@ -175,18 +148,10 @@ void NikonReader::HandleResiduals(const std::string &text, int n, std::size_t co
         values[k] = NumberOrNull(Trim(ItemAfterLabel(text, text, labels[k])));
     }
 
-    std::size_t start = commentIndex;
-    bool found = false;
-    while (start > 0 && !found)
-        found = IsResectionStart(FLines[--start]);
-    if (!found || start == 0)
-        return;
-    int count = 0;
-    std::size_t i = start + 1;
-    for (; i < commentIndex; ++i)
-        if (IsFaceObservation(FLines[i]) && ++count == n)
-            break;
-    if (i >= commentIndex)
+    // The n-th face observation after the nearest start comment above, when
+    // it comes before this comment.
+    const std::size_t i = FIndex.ResidualObservation(commentIndex, n);
+    if (i == LineIndex::None)
         return;
     std::string name = TruncateMbcs(FieldOf(FLines[i], 1), 16);
     // The residuals go on as the instrument wrote them, without conversion.
@@ -197,21 +162,19 @@ void NikonReader::HandleResiduals(const std::string &text, int n, std::size_t co
 bool NikonReader::FindPointCoordinates(const std::string &name, double &north, double &east,
                                        double &elevation) const
 {
-    std::string wanted = TruncateMbcs(name, 16);
-    for (const std::string &line : FLines) {
-        if (!IsCoordinateRecord(line) || TruncateMbcs(FieldOf(line, 1), 16) != wanted)
-            continue;
-        // Read as the coordinate record itself is read.
-        double first = NumberOrNull(FieldOf(line, 3));
-        double second = NumberOrNull(FieldOf(line, 4));
-        north = CoordOrderENZ ? second : first;
-        east = CoordOrderENZ ? first : second;
-        if (north == NullValue || east == NullValue)
-            return false;
-        elevation = NumberOrNull(FieldOf(line, 5));
-        return true;
-    }
-    return false;
+    const std::size_t i = FIndex.FirstCoordinateRecord(TruncatedView(name, 16));
+    if (i == LineIndex::None)
+        return false;
+    // Read as the coordinate record itself is read.
+    const std::string_view line = FLines[i];
+    double first = NumberOrNull(FieldOf(line, 3));
+    double second = NumberOrNull(FieldOf(line, 4));
+    north = CoordOrderENZ ? second : first;
+    east = CoordOrderENZ ? first : second;
+    if (north == NullValue || east == NullValue)
+        return false;
+    elevation = NumberOrNull(FieldOf(line, 5));
+    return true;
 }
 
 } // namespace rawbridge

@@ -1,6 +1,7 @@
 #include "nikon/values.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "util/number.h"
 #include "util/text.h"
@@ -21,11 +22,96 @@ std::string NextField(std::string &s, char separator)
     return field;
 }
 
+std::string_view NextField(std::string_view &s, char separator)
+{
+    // Blanks only, at both ends.
+    auto trim = [](const char *b, const char *e) {
+        while (b < e && *b == ' ')
+            ++b;
+        while (e > b && e[-1] == ' ')
+            --e;
+        return std::string_view(b, static_cast<std::size_t>(e - b));
+    };
+    const char *begin = s.data(), *end = begin + s.size();
+    const char *cut = begin;
+    while (cut < end && *cut != separator)
+        ++cut;
+    std::string_view field = trim(begin, cut);
+    s = cut == end ? std::string_view() : trim(cut + 1, end);
+    return field;
+}
+
+namespace {
+
+// Degrees from the digits DDDMMSSs of the 5-decimal text of a packed angle.
+double DegreesOfDigits(double sign, std::uint64_t digits)
+{
+    double degrees = static_cast<double>(digits / 100000);
+    int minutes = static_cast<int>(digits / 1000 % 100);
+    int tenths = static_cast<int>(digits % 1000);
+    return sign * (degrees + minutes / 60.0 + (tenths / 10.0) / 3600.0);
+}
+
+// The digits of the 5-decimal text of the number a field holds, straight
+// from the field: a sign, digits and a point with at most 5 decimals, at most
+// 15 digits and below 10^9. Such a text comes back unchanged from the number
+// read from it (its distance from the number is far below half the fifth
+// decimal), so this is the digits DmsToDegrees works with. False for any
+// other text.
+bool PackedDigits(std::string_view text, bool &negative, std::uint64_t &digits)
+{
+    const char *p = text.data(), *end = p + text.size();
+    if (p == end)
+        return false;
+    negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    std::uint64_t whole = 0;
+    int count = 0, decimals = -1; // -1: no point yet
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (d < 10) {
+            whole = whole * 10 + d;
+            ++count;
+            if (decimals >= 0 && ++decimals > 5)
+                return false;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+        if (count > 15)
+            return false;
+    }
+    if (count == 0)
+        return false;
+    for (int i = decimals < 0 ? 0 : decimals; i < 5; ++i)
+        whole *= 10;
+    if (whole >= 100000000000000ULL) // 10^9 degrees
+        return false;
+    digits = whole;
+    return true;
+}
+
+} // namespace
+
+double AngleFieldFromRaw(std::string_view field, int angleUnit, double angleFactor)
+{
+    bool negative = false;
+    std::uint64_t digits = 0;
+    if (angleUnit == 0 && PackedDigits(field, negative, digits))
+        return DegreesOfDigits(negative && digits != 0 ? -1.0 : 1.0, digits);
+    return AngleFromRaw(NumberOrNull(field), angleUnit, angleFactor);
+}
+
 double DmsToDegrees(double packed)
 {
     if (packed == NullValue)
         return packed;
     double sign = packed < 0 ? -1.0 : 1.0;
+    // The digits of the 5-decimal text, read as a number: DDDMMSSs.
+    if (std::optional<std::uint64_t> digits = FixedDigits(std::fabs(packed), 5))
+        return DegreesOfDigits(sign, *digits);
     // Whole degrees are everything before the point, then two digits of
     // minutes, two of seconds and one of tenths. The 5-decimal text rounds
     // as every number text of ours does.
@@ -106,9 +192,24 @@ int PressureUnitNamed(std::string_view upperText, int otherwise)
 
 std::string TimeStamp(std::string_view dateText, std::string_view timeText)
 {
-    if (Trim(timeText).empty() || !Contains(timeText, ":"))
-        return {};
-    return std::string(dateText) + "T" + std::string(timeText);
+    std::string stamp;
+    TimeStampInto(stamp, dateText, timeText);
+    return stamp;
+}
+
+void TimeStampInto(std::string &out, std::string_view dateText, std::string_view timeText)
+{
+    // Holding ":" it is never all blanks and control characters.
+    if (timeText.find(':') == std::string_view::npos) {
+        out.clear();
+        return;
+    }
+    out.resize(dateText.size() + 1 + timeText.size());
+    char *w = out.data();
+    if (!dateText.empty())
+        std::memcpy(w, dateText.data(), dateText.size());
+    w[dateText.size()] = 'T';
+    std::memcpy(w + dateText.size() + 1, timeText.data(), timeText.size());
 }
 
 std::string MonthNumber(std::string_view abbreviation)

@@ -10,6 +10,8 @@ namespace rawbridge {
 // and the separator and is blank-trimmed again. Without a separator the
 // whole of s (trimmed) is returned and s becomes empty.
 std::string NextField(std::string &s, char separator);
+// The same on a view: the field is a view into the text s looks at.
+std::string_view NextField(std::string_view &s, char separator);
 
 // Packed DDD.MMSSs degrees to decimal degrees; NullValue stays.
 double DmsToDegrees(double packed);
@@ -21,6 +23,8 @@ double NormalizeAngle(double angle, int angleUnit);
 char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double verticalAngle);
 // A raw angle of the file in the job's angle unit; NullValue stays.
 double AngleFromRaw(double raw, int angleUnit, double angleFactor);
+// AngleFromRaw of the number a field holds (NullValue when it holds none).
+double AngleFieldFromRaw(std::string_view field, int angleUnit, double angleFactor);
 
 // The pressure unit a text names (upper case): 0 mmHg, 1 inHg, 2 hPa, the
 // last of them winning; otherwise the given unit.
@@ -28,6 +32,8 @@ int PressureUnitNamed(std::string_view upperText, int otherwise);
 
 // dateText + "T" + timeText when timeText holds a time, else empty.
 std::string TimeStamp(std::string_view dateText, std::string_view timeText);
+// The same into out, which it replaces.
+void TimeStampInto(std::string &out, std::string_view dateText, std::string_view timeText);
 // "01".."12" for a three-letter English month abbreviation (any case), else empty.
 std::string MonthNumber(std::string_view abbreviation);
 // A comment date "dd-MMM-yyyy hh:mm:ss": true with the yyyy-mm-dd date and

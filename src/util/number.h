@@ -1,6 +1,7 @@
 // Numbers read from and written to field data text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,5 +30,17 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 // from 1e18 upward the exponent form ("1E20"). A value that is not finite
 // gives the empty text.
 std::string FormatFixed(double value, int decimals);
+// The digits FormatFixed(magnitude, decimals) writes for a magnitude of 0 or
+// more, without the point, as a whole number; none when they are more than
+// 19 or the text would take the exponent form.
+std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals);
+// FormatFixed written to out, which has room for FixedShortLength bytes, when
+// the text fits there (as every number of the output formats does): its
+// length. 0 when it does not fit, or the text would be empty (the value is
+// not finite): FormatFixed then gives the text.
+inline constexpr std::size_t FixedShortLength = 64;
+std::size_t FormatFixedShort(double value, int decimals, char *out);
+// FormatFixed appended to out, with no other allocation.
+void AppendFixed(std::string &out, double value, int decimals);
 
 } // namespace rawbridge

@@ -193,6 +193,7 @@ bool WriteWholeFile(const std::string &target, std::string_view bytes)
 
 bool OutputTextFile::OpenOutputFile(const std::string &name)
 {
+    FPending.clear();
     if (FFile.Create(name))
         return true;
     platform::ShowErrorBox(ErrorCreatingOutputFile);
@@ -201,15 +202,28 @@ bool OutputTextFile::OpenOutputFile(const std::string &name)
 
 void OutputTextFile::WriteOutputLine(std::string_view line)
 {
-    std::string withEnd(line);
-    withEnd += "\r\n";
-    FFile.Write(withEnd);
+    if (FPending.capacity() < ChunkSize)
+        FPending.reserve(ChunkSize + 1024);
+    FPending += line;
+    FPending += "\r\n";
+    if (FPending.size() >= ChunkSize) {
+        FFile.Write(FPending);
+        FPending.clear();
+    }
 }
 
 int OutputTextFile::CloseOutputFile()
 {
     if (!FFile.IsOpen())
         return 103; // file not open
+    try {
+        FFile.Write(FPending);
+        FPending.clear();
+    } catch (const IoError &) {
+        FPending.clear();
+        FFile.Discard();
+        return 101; // disk write error
+    }
     if (!FFile.Finish())
         return 101; // disk write error
     if (FFile.MoveIntoPlace())

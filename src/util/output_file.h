@@ -72,15 +72,19 @@ public:
     // Creates the file; on failure shows "Error creating output file" and
     // returns false.
     bool OpenOutputFile(const std::string &name);
-    // Raises IoError when the line cannot be written.
+    // Raises IoError when the lines cannot be written. The lines are
+    // gathered and written in chunks of about ChunkSize bytes.
     void WriteOutputLine(std::string_view line) override;
     // Flushes, closes and puts the file in place: 0 on success, else an
     // error code. A failing move into place also shows "Error creating
     // output file": the file could not be made under its name.
     int CloseOutputFile();
 
+    static constexpr std::size_t ChunkSize = 64 * 1024;
+
 private:
     ReplacementFile FFile;
+    std::string FPending; // lines not yet handed to the file
 };
 
 inline constexpr const char *ErrorCreatingOutputFile = "Error creating output file";

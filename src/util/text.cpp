@@ -1,15 +1,29 @@
 #include "util/text.h"
 
+#include <cstring>
+
 #include "platform/codepage.h"
 
 namespace rawbridge {
 
 std::string TruncateMbcs(std::string_view s, int n)
 {
+    return std::string(TruncatedView(s, n));
+}
+
+std::string_view TruncatedView(std::string_view s, int n)
+{
     if (n < 0 || static_cast<std::size_t>(n) >= s.size())
-        return std::string(s);
+        return s;
     if (n == 0)
         return {};
+    // Lead bytes of double-byte characters are never below 0x80: a cut
+    // through plain ASCII is a plain cut.
+    std::size_t high = 0;
+    while (high < static_cast<std::size_t>(n) && static_cast<unsigned char>(s[high]) < 0x80)
+        ++high;
+    if (high == static_cast<std::size_t>(n))
+        return s.substr(0, high);
     // 1-based positions as the cut is usually described: i reads, k keeps.
     std::size_t limit = static_cast<std::size_t>(n);
     std::size_t i = 1, k = 1;
@@ -24,7 +38,7 @@ std::string TruncateMbcs(std::string_view s, int n)
             ++k;
         }
     } while (i <= limit);
-    return std::string(s.substr(0, k - 1));
+    return s.substr(0, k - 1);
 }
 
 std::string PadRight(std::string_view s, unsigned char width)
@@ -38,6 +52,30 @@ std::string PadLeft(std::string_view s, unsigned char width)
 {
     std::string r = TruncateMbcs(s, width);
     return std::string(width - r.size(), ' ') + r;
+}
+
+void AppendPadRight(std::string &out, std::string_view s, unsigned char width)
+{
+    std::string_view cut = TruncatedView(s, width);
+    out += cut;
+    out.append(width - cut.size(), ' ');
+}
+
+void AppendPadLeft(std::string &out, std::string_view s, unsigned char width)
+{
+    std::string_view cut = TruncatedView(s, width);
+    out.append(width - cut.size(), ' ');
+    out += cut;
+}
+
+std::string_view TrimSpacesView(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
+    return s.substr(b, e - b);
 }
 
 std::string TrimSpacesLeft(std::string_view s)
@@ -63,13 +101,18 @@ std::string TrimSpaces(std::string_view s)
 
 std::string Trim(std::string_view s)
 {
+    return std::string(TrimView(s));
+}
+
+std::string_view TrimView(std::string_view s)
+{
     auto blankOrControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     std::size_t b = 0, e = s.size();
     while (b < e && blankOrControl(s[b]))
         ++b;
     while (e > b && blankOrControl(s[e - 1]))
         --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
 
 std::string UpperStr(std::string_view s)
@@ -97,6 +140,67 @@ std::string ZeroPad(std::string_view s, int width)
 bool Contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
+}
+
+bool ContainsUpper(std::string_view text, std::string_view upperPart)
+{
+    if (upperPart.empty())
+        return true;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const std::size_t n = upperPart.size();
+    if (text.size() < n)
+        return false;
+    // One character that is no letter, other than the comma of every record,
+    // gives rarer candidates than a letter sought in both cases.
+    std::size_t anchor = 0;
+    while (anchor < n &&
+           (upperPart[anchor] == ',' || (upperPart[anchor] >= 'A' && upperPart[anchor] <= 'Z')))
+        ++anchor;
+    if (anchor < n) {
+        const char *begin = text.data();
+        const char *end = begin + (text.size() - n) + anchor + 1; // past the last place
+        for (const char *at = begin + anchor; at < end;) {
+            const void *hit =
+                std::memchr(at, upperPart[anchor], static_cast<std::size_t>(end - at));
+            if (!hit)
+                return false;
+            const char *start = static_cast<const char *>(hit) - anchor;
+            std::size_t k = 0;
+            while (k < n && upper(start[k]) == upperPart[k])
+                ++k;
+            if (k == n)
+                return true;
+            at = static_cast<const char *>(hit) + 1;
+        }
+        return false;
+    }
+    // Candidates are the places of the first character in either case.
+    const char first = upperPart[0];
+    const char firstLower =
+        first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+    const char *begin = text.data();
+    const std::size_t last = text.size() - n; // the last place a match can start
+    std::size_t upperAt = 0, lowerAt = 0;
+    auto nextOf = [&](char c, std::size_t from) {
+        const void *hit = std::memchr(begin + from, c, last + 1 - from);
+        return hit ? static_cast<std::size_t>(static_cast<const char *>(hit) - begin) : last + 1;
+    };
+    upperAt = nextOf(first, 0);
+    lowerAt = firstLower == first ? last + 1 : nextOf(firstLower, 0);
+    while (upperAt <= last || lowerAt <= last) {
+        const bool isUpper = upperAt <= lowerAt;
+        const std::size_t i = isUpper ? upperAt : lowerAt;
+        std::size_t k = 1;
+        while (k < n && upper(text[i + k]) == upperPart[k])
+            ++k;
+        if (k == n)
+            return true;
+        if (isUpper)
+            upperAt = i + 1 <= last ? nextOf(first, i + 1) : last + 1;
+        else
+            lowerAt = i + 1 <= last ? nextOf(firstLower, i + 1) : last + 1;
+    }
+    return false;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)

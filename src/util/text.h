@@ -10,16 +10,23 @@ namespace rawbridge {
 // Longest prefix of s of at most n bytes that ends on a character boundary;
 // s unchanged when n is negative or not less than its length.
 std::string TruncateMbcs(std::string_view s, int n);
+// The same cut as a view into s.
+std::string_view TruncatedView(std::string_view s, int n);
 // Cut to width, then left-justified (PadRight) or right-justified (PadLeft)
 // to exactly width bytes.
 std::string PadRight(std::string_view s, unsigned char width);
 std::string PadLeft(std::string_view s, unsigned char width);
-// Remove blanks (byte 32 only).
+// PadRight and PadLeft appended to out.
+void AppendPadRight(std::string &out, std::string_view s, unsigned char width);
+void AppendPadLeft(std::string &out, std::string_view s, unsigned char width);
+// Remove blanks (byte 32 only); the View form gives the part of s that stays.
+std::string_view TrimSpacesView(std::string_view s);
 std::string TrimSpacesLeft(std::string_view s);
 std::string TrimSpacesRight(std::string_view s);
 std::string TrimSpaces(std::string_view s);
 // Remove every byte up to and including the blank (control characters too).
 std::string Trim(std::string_view s);
+std::string_view TrimView(std::string_view s);
 // Upper-cased through the active code page, accented letters included.
 std::string UpperStr(std::string_view s);
 // ASCII letters only: for key and label searches.
@@ -28,6 +35,8 @@ std::string UpperAscii(std::string_view s);
 std::string ZeroPad(std::string_view s, int width);
 
 bool Contains(std::string_view text, std::string_view part);
+// Contains(UpperAscii(text), upperPart), without making the upper-cased copy.
+bool ContainsUpper(std::string_view text, std::string_view upperPart);
 bool StartsWith(std::string_view text, std::string_view prefix);
 // Bytes [from, from + count) of s; empty or shorter when past the end.
 std::string_view SafeSub(std::string_view s, std::size_t from,

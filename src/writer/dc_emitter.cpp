@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "util/date_text.h"
+#include "util/line_buffer.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "util/text.h"
@@ -33,16 +34,6 @@ std::string NumberField(double value, int decimals)
 bool Present(double value)
 {
     return value != NullValue && std::isfinite(value);
-}
-
-std::string NameField(std::string_view name)
-{
-    return PadLeft(name, dc::FieldWidth);
-}
-
-std::string CodeField(std::string_view code)
-{
-    return PadRight(code, dc::FieldWidth);
 }
 
 // The header's unit digit: the first character of the code plus one.
@@ -110,21 +101,28 @@ public:
 
     void TargetRecord(double height) override
     {
-        Write(std::string(dc::TargetLead) + NumberField(height, 3) +
-              PadRight(FormatFixed(FState.PrismConstant, 1), dc::FieldWidth) +
-              PadRight(FormatFixed(FState.PrismOffset, 3), dc::FieldWidth));
+        Begin(dc::TargetLead);
+        AddNumber(height, 3);
+        AddFixed(FState.PrismConstant, 1);
+        AddFixed(FState.PrismOffset, 3);
+        WriteLine();
     }
 
     void AtmosphereRecord(double pressure, double temperature) override
     {
-        Write(std::string(dc::AtmosphereLead) + NumberField(pressure, 2) +
-              NumberField(temperature, 1) + std::string(dc::RefractionCoefficient) +
-              Blanks(dc::FieldWidth));
+        Begin(dc::AtmosphereLead);
+        AddNumber(pressure, 2);
+        AddNumber(temperature, 1);
+        FLine.Add(dc::RefractionCoefficient);
+        AddBlanks(dc::FieldWidth);
+        WriteLine();
     }
 
     void Note(std::string_view text) override
     {
-        Write(std::string(dc::NoteLead) + PadRight(text, dc::NoteWidth));
+        Begin(dc::NoteLead);
+        FLine.AddPadRight(text, dc::NoteWidth);
+        WriteLine();
     }
 
     void StationRecord(std::string_view stationName, std::string_view code,
@@ -135,9 +133,13 @@ public:
             WriteCoordinate(stationName, code, derivation, east, north, elevation);
             WriteCodeContinuation(code);
         }
-        Write(std::string(dc::StationType) + std::string(derivation) + NameField(stationName) +
-              NumberField(instrumentHeight, 3) + PadLeft(dc::StationScale, dc::FieldWidth) +
-              std::string(dc::StationTail));
+        Begin(dc::StationType);
+        FLine.Add(derivation);
+        AddName(stationName);
+        AddNumber(instrumentHeight, 3);
+        FLine.AddPadLeft(dc::StationScale, dc::FieldWidth);
+        FLine.Add(dc::StationTail);
+        WriteLine();
         // Repeated after the station record too: it follows the record whose
         // code it completes.
         WriteCodeContinuation(code);
@@ -159,31 +161,46 @@ public:
                          std::string_view derivation, double horizontalCircle,
                          double azimuth) override
     {
-        Write(std::string(dc::BacksightType) + std::string(derivation) + NameField(stationName) +
-              NameField(backsightName) + NumberField(azimuth, 5) +
-              NumberField(horizontalCircle, 5) + Blanks(dc::FieldWidth));
+        Begin(dc::BacksightType);
+        FLine.Add(derivation);
+        AddName(stationName);
+        AddName(backsightName);
+        AddNumber(azimuth, 5);
+        AddNumber(horizontalCircle, 5);
+        AddBlanks(dc::FieldWidth);
+        WriteLine();
     }
 
     void Observation(const ObservationValues &obs) override
     {
         // A distance under a hundredth of a millimetre is no measurement.
         double distance = obs.SlopeDistance < 0.00001 ? NullValue : obs.SlopeDistance;
-        std::string line = std::string(dc::ObservationLead);
-        line += obs.Face;
-        line += NameField(obs.StationName) + NameField(obs.PointName) + NumberField(distance, 3) +
-                NumberField(obs.VerticalAngle, 5) + NumberField(obs.HorizontalAngle, 5) +
-                CodeField(obs.Code) + std::string(dc::ObservationTail) + Blanks(48);
-        Write(line);
+        Begin(dc::ObservationLead);
+        FLine.Add(obs.Face);
+        AddName(obs.StationName);
+        AddName(obs.PointName);
+        AddNumber(distance, 3);
+        AddNumber(obs.VerticalAngle, 5);
+        AddNumber(obs.HorizontalAngle, 5);
+        AddCode(obs.Code);
+        FLine.Add(dc::ObservationTail);
+        AddBlanks(48);
+        WriteLine();
         WriteCodeContinuation(obs.Code);
     }
 
     void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &stakeout) override
     {
         Observation(obs);
-        Write(std::string(dc::StakeoutDesignLead) + NameField(stakeout.DesignName) +
-              std::string(dc::StakeoutDesignTail));
-        Write(std::string(dc::StakeoutDeltasLead) + NumberField(stakeout.DeltaNorth, 3) +
-              NumberField(stakeout.DeltaEast, 3) + NumberField(stakeout.DeltaElevation, 3));
+        Begin(dc::StakeoutDesignLead);
+        AddName(stakeout.DesignName);
+        FLine.Add(dc::StakeoutDesignTail);
+        WriteLine();
+        Begin(dc::StakeoutDeltasLead);
+        AddNumber(stakeout.DeltaNorth, 3);
+        AddNumber(stakeout.DeltaEast, 3);
+        AddNumber(stakeout.DeltaElevation, 3);
+        WriteLine();
     }
 
     // The offsets have no DC record: the observation alone is written.
@@ -194,17 +211,44 @@ public:
 
     void Residual(const ResectionResidual &r) override
     {
-        std::string line = std::string(dc::ResidualLead) + NameField(r.PointName);
-        line += std::to_string(r.ResidualKind);
-        line += NumberField(r.DeltaNorth, 10) + NumberField(r.DeltaEast, 10) +
-                NumberField(r.DeltaElevation, 10) + NumberField(r.HorizontalCircleResidual, 10) +
-                NumberField(r.VerticalCircleResidual, 10) +
-                NumberField(r.SlopeDistanceResidual, 10);
-        Write(line);
+        Begin(dc::ResidualLead);
+        AddName(r.PointName);
+        FLine.Add(std::to_string(r.ResidualKind));
+        AddNumber(r.DeltaNorth, 10);
+        AddNumber(r.DeltaEast, 10);
+        AddNumber(r.DeltaElevation, 10);
+        AddNumber(r.HorizontalCircleResidual, 10);
+        AddNumber(r.VerticalCircleResidual, 10);
+        AddNumber(r.SlopeDistanceResidual, 10);
+        WriteLine();
     }
 
 private:
     void Write(const std::string &line) { FLines.WriteOutputLine(line); }
+
+    // The records written most are built in one line buffer that every
+    // record reuses.
+    void Begin(std::string_view lead) { FLine.Assign(lead); }
+    void WriteLine() { FLines.WriteOutputLine(FLine.View()); }
+    void AddBlanks(int count) { FLine.AddBlanks(static_cast<std::size_t>(count)); }
+    void AddName(std::string_view name) { FLine.AddPadLeft(name, dc::FieldWidth); }
+    void AddCode(std::string_view code) { FLine.AddPadRight(code, dc::FieldWidth); }
+    // The number text (plain ASCII) cut or filled to its field; a value that
+    // cannot be written leaves the field blank.
+    void AddFixed(double value, int decimals)
+    {
+        const std::size_t at = FLine.Size();
+        FLine.AddFixed(value, decimals);
+        FLine.CutOrFill(at, dc::FieldWidth);
+    }
+    // As NumberField.
+    void AddNumber(double value, int decimals)
+    {
+        if (value == NullValue)
+            AddBlanks(dc::FieldWidth);
+        else
+            AddFixed(value, decimals);
+    }
 
     void WriteScaleRecord(double scale, int decimals)
     {
@@ -230,21 +274,30 @@ private:
     {
         double first = FState.NorthEastOrder ? north : east;
         double second = FState.NorthEastOrder ? east : north;
-        Write(std::string(dc::CoordinateType) + std::string(derivation) + NameField(name) +
-              NumberField(first, 3) + NumberField(second, 3) + NumberField(elevation, 3) +
-              CodeField(code) + std::string(dc::CoordinateTail));
+        Begin(dc::CoordinateType);
+        FLine.Add(derivation);
+        AddName(name);
+        AddNumber(first, 3);
+        AddNumber(second, 3);
+        AddNumber(elevation, 3);
+        AddCode(code);
+        FLine.Add(dc::CoordinateTail);
+        WriteLine();
     }
 
     // A code longer than its 16-character field follows in full.
     void WriteCodeContinuation(std::string_view code)
     {
-        if (code.size() > static_cast<std::size_t>(dc::FieldWidth))
-            Write(std::string(dc::CodeContinuationLead) +
-                  PadRight(code, dc::CodeContinuationWidth));
+        if (code.size() > static_cast<std::size_t>(dc::FieldWidth)) {
+            Begin(dc::CodeContinuationLead);
+            FLine.AddPadRight(code, dc::CodeContinuationWidth);
+            WriteLine();
+        }
     }
 
     const WriterState &FState;
     LineSink &FLines;
+    LineBuffer FLine;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/line_buffer.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "util/text.h"
@@ -63,32 +64,33 @@ std::string_view UnitWord(const std::string_view (&words)[N], unsigned char code
     return code < N ? words[code] : std::string_view();
 }
 
-// One line built field by field, each field after a comma.
+// One line built field by field, each field after a comma, in a buffer that
+// every line reuses.
 class KelLine {
 public:
-    explicit KelLine(std::string_view keyword) : FText(keyword) {}
+    KelLine(LineBuffer &buffer, std::string_view keyword) : FText(buffer) { FText.Assign(keyword); }
 
     // Quoted as it is: embedded quotes and commas are not escaped.
     KelLine &Text(std::string_view text)
     {
-        FText += ",\"";
-        FText += text;
-        FText += '"';
+        FText.Add(",\"");
+        FText.Add(text);
+        FText.Add('"');
         return *this;
     }
     // An absent value, or one that overflowed in a conversion, leaves the
     // field empty.
     KelLine &Number(double value, int decimals)
     {
-        FText += ',';
+        FText.Add(',');
         if (value != NullValue)
-            FText += FormatFixed(value, decimals);
+            FText.AddFixed(value, decimals);
         return *this;
     }
-    const std::string &Line() const { return FText; }
+    std::string_view Line() const { return FText.View(); }
 
 private:
-    std::string FText;
+    LineBuffer &FText;
 };
 
 class KelEmitter final : public RecordEmitter {
@@ -148,7 +150,7 @@ private:
     // bytes and the blanks stay inside the quotes.
     void WriteKelHeader(std::string_view jobName)
     {
-        Emit(KelLine(KeywordJob).Text(jobName));
+        Emit(KelLine(FLine, KeywordJob).Text(jobName));
         Emit(LineVersion);
         std::string units(DisplayUnitsLead);
         units += UnitWord(DistanceWords, FState.DistanceUnit);
@@ -167,7 +169,7 @@ private:
     void WriteKelStation(std::string_view stationName, std::string_view code,
                          double instrumentHeight, double east, double north, double elevation)
     {
-        Emit(KelLine(KeywordStation)
+        Emit(KelLine(FLine, KeywordStation)
                  .Text(Name(stationName))
                  .Text(Code(code))
                  .Number(Metres(instrumentHeight), LengthDecimals)
@@ -180,7 +182,7 @@ private:
     // The azimuth comes before the circle reading.
     void WriteKelBacksight(std::string_view backsightName, double horizontalCircle, double azimuth)
     {
-        Emit(KelLine(KeywordBacksight)
+        Emit(KelLine(FLine, KeywordBacksight)
                  .Text(Name(backsightName))
                  .Number(Radians(azimuth), LengthDecimals)
                  .Number(Radians(horizontalCircle), LengthDecimals));
@@ -192,9 +194,8 @@ private:
                              double slopeDistance, double verticalAngle, double horizontalAngle,
                              char face)
     {
-        std::string keyword(KeywordObservation);
-        keyword += face;
-        Emit(KelLine(keyword)
+        char keyword[] = {KeywordObservation[0], face};
+        Emit(KelLine(FLine, std::string_view(keyword, 2))
                  .Text(Name(pointName))
                  .Text(Code(code))
                  .Number(Metres(FState.LastTargetHeight), LengthDecimals)
@@ -209,7 +210,7 @@ private:
     void WriteKelPoint(std::string_view pointName, std::string_view code, double east, double north,
                        double elevation)
     {
-        Emit(KelLine(KeywordPoint)
+        Emit(KelLine(FLine, KeywordPoint)
                  .Text(Name(pointName))
                  .Text(Code(code))
                  .Number(north, LengthDecimals)
@@ -222,22 +223,28 @@ private:
         if (temperature != NullValue) {
             if (FState.TemperatureUnit == 1)
                 temperature = (temperature - 32.0) * 5.0 / 9.0;
-            Emit(KelLine(KeywordTemperature).Number(temperature, AtmosphereDecimals));
+            Emit(KelLine(FLine, KeywordTemperature).Number(temperature, AtmosphereDecimals));
         }
         if (pressure != NullValue) {
             if (FState.PressureUnit == 0)
                 pressure = pressure / MillimetresOfMercuryPerMillibar;
             else if (FState.PressureUnit == 1)
                 pressure = pressure * MillimetresPerInch / MillimetresOfMercuryPerMillibar;
-            Emit(KelLine(KeywordPressure).Number(pressure, AtmosphereDecimals));
+            Emit(KelLine(FLine, KeywordPressure).Number(pressure, AtmosphereDecimals));
         }
     }
 
     // Notes are never cut.
-    void WriteKelNote(std::string_view text) { Emit(KelLine(KeywordNote).Text(Trim(text))); }
+    void WriteKelNote(std::string_view text)
+    {
+        Emit(KelLine(FLine, KeywordNote).Text(TrimView(text)));
+    }
 
-    static std::string Name(std::string_view name) { return Trim(name); }
-    static std::string Code(std::string_view code) { return TruncateMbcs(Trim(code), CodeBytes); }
+    static std::string_view Name(std::string_view name) { return TrimView(name); }
+    static std::string_view Code(std::string_view code)
+    {
+        return TruncatedView(TrimView(code), CodeBytes);
+    }
 
     double Metres(double value) const { return DistanceToMetres(value, FState.DistanceUnit); }
 
@@ -257,6 +264,7 @@ private:
 
     const WriterState &FState;
     LineSink &FLines;
+    LineBuffer FLine;
 };
 
 } // namespace

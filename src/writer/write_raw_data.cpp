@@ -79,18 +79,23 @@ int ResidualKindOf(const ResectionResidual &r)
     return 1;
 }
 
-ObservationValues MakeObservation(std::string_view stationName, std::string_view pointName,
-                                  std::string_view code, double slopeDistance, double verticalAngle,
-                                  double horizontalAngle, char face, std::string_view timeStamp)
+// Fills obs in place: its strings keep their room from one observation to
+// the next.
+const ObservationValues &FillObservation(ObservationValues &obs, std::string_view stationName,
+                                         std::string_view pointName, std::string_view code,
+                                         double slopeDistance, double verticalAngle,
+                                         double horizontalAngle, char face,
+                                         std::string_view timeStamp)
 {
-    return ObservationValues{Name16(stationName),
-                             Name16(pointName),
-                             std::string(code),
-                             slopeDistance,
-                             verticalAngle,
-                             horizontalAngle,
-                             face,
-                             std::string(timeStamp)};
+    obs.StationName = TruncatedView(stationName, 16);
+    obs.PointName = TruncatedView(pointName, 16);
+    obs.Code = code;
+    obs.SlopeDistance = slopeDistance;
+    obs.VerticalAngle = verticalAngle;
+    obs.HorizontalAngle = horizontalAngle;
+    obs.Face = face;
+    obs.TimeStamp = timeStamp;
+    return obs;
 }
 
 } // namespace
@@ -254,8 +259,9 @@ void TWriteRawData::WriteObservation(std::string_view stationName, std::string_v
                                      std::string_view timeStamp)
 {
     if (FEmitter)
-        FEmitter->Observation(MakeObservation(stationName, pointName, code, slopeDistance,
-                                              verticalAngle, horizontalAngle, face, timeStamp));
+        FEmitter->Observation(FillObservation(FObservation, stationName, pointName, code,
+                                              slopeDistance, verticalAngle, horizontalAngle, face,
+                                              timeStamp));
 }
 
 void TWriteRawData::WriteStakeoutObservation(
@@ -265,9 +271,9 @@ void TWriteRawData::WriteStakeoutObservation(
     double deltaElevation, std::string_view stakeoutText)
 {
     if (FEmitter)
-        FEmitter->StakeoutObservation(MakeObservation(stationName, pointName, code, slopeDistance,
-                                                      verticalAngle, horizontalAngle, face,
-                                                      timeStamp),
+        FEmitter->StakeoutObservation(FillObservation(FObservation, stationName, pointName, code,
+                                                      slopeDistance, verticalAngle, horizontalAngle,
+                                                      face, timeStamp),
                                       StakeoutValues{std::string(designName), deltaNorth, deltaEast,
                                                      deltaElevation, std::string(stakeoutText)});
 }
@@ -281,8 +287,8 @@ void TWriteRawData::WriteOffsetObservation(std::string_view stationName, std::st
 {
     if (FEmitter)
         FEmitter->OffsetObservation(
-            MakeObservation(stationName, pointName, code, slopeDistance, verticalAngle,
-                            horizontalAngle, face, timeStamp),
+            FillObservation(FObservation, stationName, pointName, code, slopeDistance,
+                            verticalAngle, horizontalAngle, face, timeStamp),
             OffsetValues{offsetSlopeDistance, offsetVerticalAngle, offsetHorizontalAngle,
                          rightOffset, outOffset, upOffset});
 }

@@ -96,6 +96,7 @@ private:
     std::string FOutputFileName;
     WriterState FState;
     std::vector<ResectionResidual> FResidualLines;
+    ObservationValues FObservation;               // reused for every observation
     std::unique_ptr<RecordEmitter> FOwnedEmitter; // the format's own emitter
     RecordEmitter *FEmitter = nullptr;            // null for an unknown format
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,5 +202,46 @@ TEST(ParseCommentDate, ReadsOnlyTheCommentDateForm)
         ASSERT_EQ(ParseCommentDate(c.text, date, time), c.isDate) << c.text;
         EXPECT_EQ(date, c.isDate ? c.date : "unchanged") << c.text;
         EXPECT_EQ(time, c.isDate ? c.time : "unchanged") << c.text;
+    }
+}
+
+// An angle read straight from its field is the angle of the number the field
+// holds, whatever the text.
+TEST(AngleFieldFromRaw, AgreesWithTheNumberOfTheField)
+{
+    std::mt19937 random(90);
+    std::uniform_int_distribution<int> digit(0, 9), length(0, 12), kind(0, 9);
+    const char *const fixed[] = {"",
+                                 "-",
+                                 "+",
+                                 ".",
+                                 "-0",
+                                 "-0.00000",
+                                 "0.0000049",
+                                 "359.59599",
+                                 "12.345678",
+                                 " 1.5",
+                                 "1.5 ",
+                                 "1e2",
+                                 "999999999.99999",
+                                 "1000000000.00000",
+                                 "00000000000000045.3",
+                                 "1.2.3",
+                                 "--1"};
+    for (const char *text : fixed)
+        for (int unit = 0; unit < 3; ++unit)
+            EXPECT_EQ(AngleFieldFromRaw(text, unit, 0.0625),
+                      AngleFromRaw(NumberOrNull(text), unit, 0.0625))
+                << text;
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = kind(random) == 0 ? "-" : "";
+        for (int n = length(random); n > 0; --n)
+            text += static_cast<char>('0' + digit(random));
+        if (kind(random) < 8)
+            text.insert(text.size() - std::min<std::size_t>(text.size(), kind(random)), ".");
+        double want = AngleFromRaw(NumberOrNull(text), 0, 1.0);
+        double got = AngleFieldFromRaw(text, 0, 1.0);
+        EXPECT_TRUE(got == want && std::signbit(got) == std::signbit(want))
+            << text << ": " << got << " instead of " << want;
     }
 }

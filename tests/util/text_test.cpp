@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/codepage.h"
 #include "util/text.h"
 
@@ -104,4 +106,24 @@ TEST(UpperStr, LeavesTrailBytesOfDoubleByteCharactersAlone)
     CodePage page(932);
     // 0x82 0x61 is one character whose trail byte reads as "a" on its own.
     EXPECT_EQ(UpperStr("x\x82\x61y"), "X\x82\x61Y");
+}
+
+// The label search without an upper-cased copy finds what the copy would.
+TEST(ContainsUpper, AgreesWithSearchingTheUpperCasedText)
+{
+    const char *const parts[] = {
+        "STD DEV OF COORDS", "CO,O/S MSR", "START", "T-P CORRECTION", "RE", "A", ",", ""};
+    const char alphabet[] = "stdDEVofCO,/ :-rR";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> length(0, 24), letter(0, sizeof alphabet - 2);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (std::size_t n = length(random); n > 0; --n)
+            text += alphabet[letter(random)];
+        if (i % 5 == 0)
+            text.insert(text.size() / 2, i % 2 ? "std dev of coords" : "Co,o/s Msr");
+        for (const char *part : parts)
+            EXPECT_EQ(ContainsUpper(text, part), Contains(UpperAscii(text), part))
+                << text << " / " << part;
+    }
 }

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Conversion benchmark: each of DC, KEL and FieldLedger on generated jobs of
+# the typical and the adversarial profile, two sizes each. Per run it prints
+# the wall time, the peak memory of the conversion process and the ratio of
+# the time to the I/O floor measured right after it: cp of the input plus cp
+# of a file of the output's size (best of three).
+#
+# Usage: scripts/bench.sh [BUILD_DIR] [--quick]
+#   BUILD_DIR  a build with the rawbridge command and bench/generate_raw
+#              (default: build)
+#   --quick    a tenth of the sizes, for a check that the script runs
+# The jobs are written to a temporary folder (TMPDIR) and removed at the end.
+set -euo pipefail
+
+build=build
+scale=1
+for arg in "$@"; do
+    case "$arg" in
+    --quick) scale=10 ;;
+    *) build=$arg ;;
+    esac
+done
+rawbridge=$build/rawbridge
+generate=$build/bench/generate_raw
+for tool in "$rawbridge" "$generate" /usr/bin/time; do
+    [[ -x $tool ]] || { echo "bench.sh: $tool not found (build first)" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/rawbridge-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+now() { date +%s%N; }
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
+mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
+
+# Best of three of cp input + cp output-sized file, in nanoseconds.
+io_floor() {
+    local in=$1 out=$2 best=0 start t
+    for _ in 1 2 3; do
+        start=$(now)
+        cp "$in" "$work/floor.in"
+        cp "$out" "$work/floor.out"
+        t=$(($(now) - start))
+        rm -f "$work/floor.in" "$work/floor.out"
+        if ((best == 0 || t < best)); then best=$t; fi
+    done
+    echo "$best"
+}
+
+echo "rawbridge conversion benchmark: $(nproc) cores, build $build"
+printf '%-12s %9s %-12s %9s %9s %9s %9s %9s %7s\n' profile lines format time_s peak_MiB \
+    in_MiB out_MiB floor_s ratio
+results=$work/results
+: >"$results"
+
+run() {
+    local profile=$1 lines=$2 input=$work/$1-$2.raw
+    "$generate" "$input" "$lines" "$profile"
+    local format out start ns peak
+    for format in dc kel fieldledger; do
+        out=$work/$profile-$lines.$format
+        # Earlier outputs still being written back to the disk would slow
+        # this run down.
+        sync
+        start=$(now)
+        /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" "$format" "$input" -o "$out" \
+            >/dev/null
+        ns=$(($(now) - start))
+        peak=$(tail -n 1 "$work/peak")
+        local floor
+        sync
+        floor=$(io_floor "$input" "$out")
+        local insize outsize
+        insize=$(stat -c %s "$input")
+        outsize=$(stat -c %s "$out")
+        printf '%-12s %9d %-12s %9s %9s %9s %9s %9s %7s\n' "$profile" "$lines" "$format" \
+            "$(seconds "$ns")" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')" \
+            "$(mib "$insize")" "$(mib "$outsize")" "$(seconds "$floor")" \
+            "$(awk -v a="$ns" -v b="$floor" 'BEGIN { printf "%.1f", a / b }')"
+        echo "$profile $lines $format $ns $peak $insize" >>"$results"
+        rm -f "$out"
+    done
+    rm -f "$input"
+}
+
+run typical $((250000 / scale))
+run typical $((1000000 / scale))
+run adversarial $((50000 / scale))
+run adversarial $((200000 / scale))
+
+# The scaling figures: how four times the adversarial lines scale, what an
+# adversarial line costs against a typical one, and the peak memory over
+# the input size.
+echo
+awk '
+    { key = $1 " " $2 " " $3; ns[key] = $4; peak[key] = $5; size[key] = $6
+      lines[$1] = lines[$1] ? lines[$1] : $2; big[$1] = $2 > big[$1] ? $2 : big[$1]
+      small[$1] = !small[$1] || $2 < small[$1] ? $2 : small[$1]; fmts[$3] = 1 }
+    END {
+        for (f in fmts) {
+            a = "adversarial " small["adversarial"] " " f; b = "adversarial " big["adversarial"] " " f
+            t = "typical " big["typical"] " " f
+            printf "%-12s adversarial x4 lines: %.1f times the time; adversarial per line: %.2f times typical\n",
+                f, ns[b] / ns[a], (ns[b] / big["adversarial"]) / (ns[t] / big["typical"])
+        }
+        worst = -1e18
+        for (k in peak) { over = peak[k] / 1024 - size[k] / 1048576; if (over > worst) { worst = over; wk = k } }
+        printf "largest peak memory over input size: %.1f MiB (%s)\n", worst, wk
+    }' "$results"

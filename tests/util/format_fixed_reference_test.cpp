@@ -1,0 +1,132 @@
+// FormatFixed against a plain reference: the exact decimal expansion of the
+// double, cut to 18 significant digits and then to the decimals, each with
+// halves rounded away from zero, worked on digit strings.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "util/number.h"
+
+using namespace rawbridge;
+
+namespace {
+
+// Adds one at the last digit; true when it carried out of the first.
+bool Increment(std::string &digits)
+{
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    return true;
+}
+
+std::string ReferenceFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return {};
+    bool negative = std::signbit(value);
+    double magnitude = std::fabs(value);
+    std::string digits;
+    int exponent = 0; // 0.d1d2... x 10^exponent
+    if (magnitude != 0.0) {
+        char buf[900];
+        auto res =
+            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 780);
+        std::string sci(buf, res.ptr);
+        std::size_t e = sci.find('e');
+        digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+        exponent = std::stoi(sci.substr(e + 1)) + 1;
+        if (digits.size() > 18) {
+            bool up = digits[18] >= '5';
+            digits.resize(18);
+            if (up && Increment(digits)) {
+                digits = "1" + digits.substr(0, 17);
+                ++exponent;
+            }
+        }
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+    }
+    if (!digits.empty() && exponent > 18) {
+        std::string r = negative ? "-" : "";
+        r += digits.substr(0, 1);
+        if (digits.size() > 1)
+            r += "." + digits.substr(1);
+        return r + "E" + std::to_string(exponent - 1);
+    }
+    std::string intPart = "0", fracPart;
+    if (!digits.empty() && exponent > 0) {
+        digits.resize(std::max<std::size_t>(digits.size(), static_cast<std::size_t>(exponent)),
+                      '0');
+        intPart = digits.substr(0, static_cast<std::size_t>(exponent));
+        fracPart = digits.substr(static_cast<std::size_t>(exponent));
+    } else if (!digits.empty()) {
+        fracPart = std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    }
+    std::size_t want = static_cast<std::size_t>(decimals);
+    bool up = fracPart.size() > want && fracPart[want] >= '5';
+    fracPart.resize(want, '0');
+    std::string all = intPart + fracPart;
+    if (up && Increment(all))
+        all = "1" + all;
+    intPart = all.substr(0, all.size() - want);
+    fracPart = all.substr(all.size() - want);
+    bool zero = all.find_first_not_of('0') == std::string::npos;
+    return (negative && !zero ? "-" : "") + intPart + (want > 0 ? "." + fracPart : "");
+}
+
+TEST(FormatFixed, AgreesWithTheExactReference)
+{
+    std::mt19937_64 random(12);
+    std::uniform_int_distribution<int> decimalsOf(0, 12);
+    std::uniform_int_distribution<int> orderOf(-12, 21);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    int mismatches = 0;
+    for (int i = 0; i < 400000 && mismatches < 10; ++i) {
+        double v;
+        switch (i % 4) {
+        case 0: v = unit(random) * std::pow(10.0, orderOf(random)); break;
+        case 1: { // any double at all
+            std::uint64_t b = bits(random);
+            std::memcpy(&v, &b, sizeof v);
+            break;
+        }
+        case 2: // values on or near a decimal half
+            v = (static_cast<double>(bits(random) % 2000001) - 1000000.0) / 2000.0 +
+                (i % 8 == 2 ? 0.0 : std::ldexp(1.0, -40));
+            break;
+        default: // readings as field files hold them, and their neighbours
+            v = std::nextafter(static_cast<double>(bits(random) % 100000000) / 1000.0,
+                               (i % 3) ? 1e9 : -1e9);
+        }
+        int d = i % 97 == 0 ? 30 + decimalsOf(random) * 2 : decimalsOf(random);
+        std::string want = ReferenceFixed(v, d);
+        std::string got = FormatFixed(v, d);
+        if (got != want) {
+            ++mismatches;
+            ADD_FAILURE() << "value " << std::hexfloat << v << " decimals " << d << ": " << got
+                          << " instead of " << want;
+        }
+    }
+}
+
+TEST(FormatFixed, AppendsToWhatIsThere)
+{
+    std::string line = "A5SO";
+    AppendFixed(line, -0.012, 3);
+    AppendFixed(line, 1e20, 3);
+    AppendFixed(line, -0.0001, 3);
+    EXPECT_EQ(line, "A5SO-0.0121E200.000");
+}
+
+} // namespace
