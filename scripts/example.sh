@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the rawbridge command and converts the bundled example job
-# examples/site-survey.raw to DC and KEL, then the DC file back to a Nikon
+# examples/site-survey.raw to DC, KEL and FieldLedger XML, then the DC file back to a Nikon
 # point upload file, all in examples/out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,12 +32,14 @@ rawbridge="$build/rawbridge"
 job=examples/site-survey.raw
 out=examples/out
 mkdir -p "$out"
-"$rawbridge" dc "$job" -d "$out"
-"$rawbridge" kel "$job" -d "$out"
-"$rawbridge" upload "$out/site-survey.dc" -o "$out/site-survey.txt" --keep-names </dev/null
+# --force: a second run replaces what the first one wrote.
+"$rawbridge" dc "$job" -d "$out" --force
+"$rawbridge" kel "$job" -d "$out" --force
+"$rawbridge" fieldledger "$job" -d "$out" --force
+"$rawbridge" upload "$out/site-survey.dc" -o "$out/site-survey.txt" --keep-names --force </dev/null
 
 echo
 echo "Converted $job:"
-for f in site-survey.dc site-survey.kel site-survey.txt; do
+for f in site-survey.dc site-survey.kel site-survey.xml site-survey.txt; do
     printf '  %-40s %6d bytes\n' "$out/$f" "$(wc -c <"$out/$f")"
 done
