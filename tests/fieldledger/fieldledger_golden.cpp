@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
 
 #include "rawbridge.h"
 #include "support/test_support.h"
@@ -81,37 +80,6 @@ std::string ConvertRawToFieldLedger(std::string_view raw, int productVersion)
     TempDir dir;
     WriteFile(dir.File("job.raw"), ToCrLf(raw));
     return ConvertToFieldLedger(dir.File("job.raw"), productVersion);
-}
-
-std::vector<std::string> CrLfLines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find("\r\n", from);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(from));
-            break;
-        }
-        lines.push_back(text.substr(from, end - from));
-        from = end + 2;
-    }
-    return lines;
-}
-
-::testing::AssertionResult SameText(const std::string &actual, const std::string &expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    std::vector<std::string> a = CrLfLines(actual), e = CrLfLines(expected);
-    std::size_t i = 0;
-    while (i < a.size() && i < e.size() && a[i] == e[i])
-        ++i;
-    std::ostringstream m;
-    m << "first difference at line " << i + 1 << "\n  actual:   ["
-      << (i < a.size() ? a[i] : "<end>") << "]\n  expected: [" << (i < e.size() ? e[i] : "<end>")
-      << "]";
-    return ::testing::AssertionFailure() << m.str();
 }
 
 void ExpectFieldLedgerGolden(const std::string &name, int productVersion)

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "support/environment.h"
+#include "support/same_text.h"
 
 namespace rawbridge::test {
 
@@ -62,10 +63,5 @@ void ExpectFieldLedgerGolden(const std::string &name, int productVersion);
 // saying why, when xmllint is missing (scripts/test.sh installs it).
 ::testing::AssertionResult WellFormedXmlFile(const std::string &path);
 ::testing::AssertionResult WellFormedXml(std::string_view bytes);
-
-// The lines of a text whose lines end in CR LF.
-std::vector<std::string> CrLfLines(const std::string &text);
-// Equal texts, or a failure naming the first line that differs.
-::testing::AssertionResult SameText(const std::string &actual, const std::string &expected);
 
 } // namespace rawbridge::test
