@@ -17,13 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "rawbridge.h"
-
-typedef int(RAWBRIDGE_CALL *NikonExportFn)(const char *, const char *);
-typedef int(RAWBRIDGE_CALL *FieldLedgerExportFn)(const char *, const char *, int);
-typedef short(RAWBRIDGE_CALL *UploadExportFn)(const char *, const char *);
-typedef void(RAWBRIDGE_CALL *SetDialogsFn)(RawbridgeErrorBoxFn, RawbridgeSaveDialogFn,
-                                           RawbridgePointNameDialogFn, void *);
+#include "host_common.h"
 
 static NikonExportFn pNikonToDCFile, pNikonToKELFile;
 static FieldLedgerExportFn pNikonToFieldLedgerFile;
@@ -196,39 +190,11 @@ static const char HostileRaw[] = "CO,Nikon RAW data format V2.00\r\n"
 
 /* ---- the caller's floating-point state -------------------------------------- */
 
-typedef struct {
-    unsigned short ControlWord, StatusWord;
-    unsigned Mxcsr;
-} FpState;
-
-static FpState ReadFp(void)
-{
-    FpState s;
-    __asm__ __volatile__("fnstcw %0" : "=m"(s.ControlWord));
-    __asm__ __volatile__("fnstsw %0" : "=m"(s.StatusWord));
-    __asm__ __volatile__("stmxcsr %0" : "=m"(s.Mxcsr));
-    s.StatusWord &= 0x3F;
-    return s;
-}
-
-/* A control word and MXCSR with no flag pending. */
-static void WriteFp(unsigned short controlWord, unsigned mxcsr)
-{
-    mxcsr &= ~0x3Fu;
-    __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(controlWord));
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
-}
-
 /* Delphi's defaults: invalid, zero divide and overflow unmasked. */
 static FpState EnterDelphiState(void)
 {
     WriteFp(0x1332, 0x1900);
     return ReadFp();
-}
-
-static int SameFp(FpState a, FpState b)
-{
-    return a.ControlWord == b.ControlWord && a.StatusWord == b.StatusWord && a.Mxcsr == b.Mxcsr;
 }
 
 /* ---- dialog hooks ------------------------------------------------------- */

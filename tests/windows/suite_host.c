@@ -48,14 +48,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "rawbridge.h"
-
-typedef int(RAWBRIDGE_CALL *NikonExportFn)(const char *, const char *);
-typedef int(RAWBRIDGE_CALL *FieldLedgerExportFn)(const char *, const char *, int);
-typedef short(RAWBRIDGE_CALL *UploadExportFn)(const char *, const char *);
-typedef void(RAWBRIDGE_CALL *SetDialogsFn)(RawbridgeErrorBoxFn, RawbridgeSaveDialogFn,
-                                           RawbridgePointNameDialogFn, void *);
-typedef const char *(RAWBRIDGE_CALL *LastErrorFn)(void);
+#include "host_common.h"
 
 static NikonExportFn pNikonToDCFile, pNikonToKELFile;
 static FieldLedgerExportFn pNikonToFieldLedgerFile;
@@ -97,29 +90,6 @@ static void Check(int ok, const char *fmt, ...)
 
 /* ---- the floating-point state of the caller ----------------------------- */
 
-typedef struct {
-    unsigned short ControlWord, StatusWord;
-    unsigned Mxcsr;
-} FpState;
-
-static FpState ReadFp(void)
-{
-    FpState s;
-    __asm__ __volatile__("fnstcw %0" : "=m"(s.ControlWord));
-    __asm__ __volatile__("fnstsw %0" : "=m"(s.StatusWord));
-    __asm__ __volatile__("stmxcsr %0" : "=m"(s.Mxcsr));
-    s.StatusWord &= 0x3F; /* the pending exception flags */
-    return s;
-}
-
-/* Installs a control word and MXCSR with no flag pending. */
-static void WriteFp(unsigned short controlWord, unsigned mxcsr)
-{
-    mxcsr &= ~0x3Fu;
-    __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(controlWord));
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
-}
-
 static FpState HostFp; /* as the process started */
 
 /* The state of the run, installed right before each call; nothing in
@@ -136,11 +106,6 @@ static FpState EnterState(void)
 static void LeaveState(void)
 {
     WriteFp(HostFp.ControlWord, HostFp.Mxcsr);
-}
-
-static int SameFp(FpState a, FpState b)
-{
-    return a.ControlWord == b.ControlWord && a.StatusWord == b.StatusWord && a.Mxcsr == b.Mxcsr;
 }
 
 static char FpText[8][96];

@@ -1,0 +1,44 @@
+/* What the two Win32 test hosts share: the types of the exports they find by
+ * name, and reading and setting the caller's floating-point state (the x87
+ * control word, its pending exception flags and MXCSR). */
+#ifndef RAWBRIDGE_HOST_COMMON_H
+#define RAWBRIDGE_HOST_COMMON_H
+
+#include "rawbridge.h"
+
+typedef int(RAWBRIDGE_CALL *NikonExportFn)(const char *, const char *);
+typedef int(RAWBRIDGE_CALL *FieldLedgerExportFn)(const char *, const char *, int);
+typedef short(RAWBRIDGE_CALL *UploadExportFn)(const char *, const char *);
+typedef void(RAWBRIDGE_CALL *SetDialogsFn)(RawbridgeErrorBoxFn, RawbridgeSaveDialogFn,
+                                           RawbridgePointNameDialogFn, void *);
+typedef const char *(RAWBRIDGE_CALL *LastErrorFn)(void);
+
+typedef struct {
+    unsigned short ControlWord, StatusWord;
+    unsigned Mxcsr;
+} FpState;
+
+static inline FpState ReadFp(void)
+{
+    FpState s;
+    __asm__ __volatile__("fnstcw %0" : "=m"(s.ControlWord));
+    __asm__ __volatile__("fnstsw %0" : "=m"(s.StatusWord));
+    __asm__ __volatile__("stmxcsr %0" : "=m"(s.Mxcsr));
+    s.StatusWord &= 0x3F; /* the pending exception flags */
+    return s;
+}
+
+/* Installs a control word and MXCSR with no flag pending. */
+static inline void WriteFp(unsigned short controlWord, unsigned mxcsr)
+{
+    mxcsr &= ~0x3Fu;
+    __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(controlWord));
+    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+static inline int SameFp(FpState a, FpState b)
+{
+    return a.ControlWord == b.ControlWord && a.StatusWord == b.StatusWord && a.Mxcsr == b.Mxcsr;
+}
+
+#endif
