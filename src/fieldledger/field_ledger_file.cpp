@@ -3,7 +3,9 @@
 #include "fieldledger/field_ledger_file.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "fieldledger/names.h"
 #include "fieldledger/xml_text.h"
@@ -24,14 +26,68 @@ std::string BoolText(bool value)
 }
 
 // A blank, the name, "=" and the escaped value in double quotes.
+void AppendAttribute(std::string &out, std::string_view name, std::string_view value)
+{
+    out += ' ';
+    out += name;
+    out.append("=\"");
+    AppendXmlValue(out, value);
+    out += '"';
+}
+
 std::string Attribute(std::string_view name, std::string_view value)
 {
-    std::string text = " ";
-    text += name;
-    text += "=\"";
-    text += EscapeXmlValue(value);
-    text += '"';
+    std::string text;
+    AppendAttribute(text, name, value);
     return text;
+}
+
+void AppendIndent(std::string &out, int level)
+{
+    if (level > 0)
+        out.append(static_cast<std::size_t>(level) * 4, ' ');
+}
+
+// True when every byte is below 0x80: such text is the same in UTF-8 and in
+// every ANSI code page (none of them uses these bytes as the second byte of
+// a double-byte character without a lead byte from 0x80 up before it).
+bool IsAscii(std::string_view text)
+{
+    const char *p = text.data();
+    std::size_t n = text.size();
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & HighBits)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
+}
+
+// The text of AddElement for these arguments, in 8-bit text; cleanValue
+// cleans the value first.
+void AppendElementText(std::string &out, int level, std::string_view tag, std::string_view value,
+                       bool cleanValue)
+{
+    AppendIndent(out, level);
+    out += '<';
+    out += tag;
+    if (value.empty()) {
+        out.append("/>");
+        return;
+    }
+    out += '>';
+    if (cleanValue)
+        AppendCleanXmlValue(out, value);
+    else
+        AppendXmlValue(out, value);
+    out.append("</");
+    out += tag;
+    out += '>';
 }
 
 } // namespace
@@ -58,8 +114,17 @@ TFieldLedgerFile::TFieldLedgerFile(LineSink &out, std::string_view product, doub
 
 void TFieldLedgerFile::Emit(std::string_view eightBitLine)
 {
-    std::string line = platform::ToUtf8(eightBitLine);
+    // Nearly every line is plain ASCII, which needs no conversion.
+    if (IsAscii(eightBitLine))
+        EmitUtf8(eightBitLine);
+    else
+        EmitUtf8(platform::ToUtf8(eightBitLine));
+}
+
+void TFieldLedgerFile::EmitUtf8(std::string_view line)
+{
     FLines.WriteOutputLine(line);
+    FObservationIndex.Observe(line);
     if (FLineObserver)
         FLineObserver(line);
 }
@@ -96,7 +161,9 @@ std::string TFieldLedgerFile::CleanText(std::string_view text)
 
 std::string TFieldLedgerFile::Indent(int level)
 {
-    return level > 0 ? std::string(static_cast<std::size_t>(level) * 4, ' ') : std::string();
+    std::string text;
+    AppendIndent(text, level);
+    return text;
 }
 
 std::string TFieldLedgerFile::StartTag(int level, std::string_view tag)
@@ -112,56 +179,75 @@ std::string TFieldLedgerFile::EndTag(int level, std::string_view tag)
 void TFieldLedgerFile::OpenElement(int level, std::string_view tag, std::string_view attrName,
                                    std::string_view attrValue)
 {
-    std::string text = Indent(level) + "<" + std::string(tag);
-    if (!attrName.empty())
-        text += Attribute(attrName, attrValue) + Attribute(AttrTimeStamp, FTimeStamp);
-    text += ">";
-    FStack.push_back(OpenTag{level, std::string(tag)});
-    FDepth = static_cast<int>(FStack.size());
-    AddLine(text);
+    FLine.clear();
+    AppendIndent(FLine, level);
+    FLine += '<';
+    FLine += tag;
+    if (!attrName.empty()) {
+        AppendAttribute(FLine, attrName, attrValue);
+        AppendAttribute(FLine, AttrTimeStamp, FTimeStamp);
+    }
+    FLine += '>';
+    auto depth = static_cast<std::size_t>(FDepth);
+    if (depth == FStack.size())
+        FStack.push_back(OpenTag{level, std::string(tag)});
+    else {
+        FStack[depth].Level = level;
+        FStack[depth].Tag.assign(tag);
+    }
+    ++FDepth;
+    Emit(FLine);
 }
 
 void TFieldLedgerFile::CloseElement()
 {
     // An end tag without its start tag would spoil the document.
-    if (FStack.empty())
+    if (FDepth == 0)
         return;
-    OpenTag top = std::move(FStack.back());
-    FStack.pop_back();
-    FDepth = static_cast<int>(FStack.size());
-    AddLine(EndTag(top.Level, top.Tag));
+    const OpenTag &top = FStack[static_cast<std::size_t>(--FDepth)];
+    FLine.clear();
+    AppendIndent(FLine, top.Level);
+    FLine.append("</");
+    FLine += top.Tag;
+    FLine += '>';
+    Emit(FLine);
 }
-
-namespace {
-
-std::string ElementText(int level, std::string_view tag, std::string_view value)
-{
-    std::string text = TFieldLedgerFile::Indent(level) + "<" + std::string(tag);
-    if (value.empty())
-        return text + "/>";
-    text += ">";
-    text += EscapeXmlValue(value);
-    text += "</";
-    text += tag;
-    text += ">";
-    return text;
-}
-
-} // namespace
 
 void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_view value,
                                   LineList list)
 {
-    std::string text = ElementText(level, tag, value);
+    FLine.clear();
+    AppendElementText(FLine, level, tag, value, false);
     if (list == LineList::EnvLines)
-        AddEnvLine(text);
+        AddEnvLine(FLine);
     else
-        AddLine(text);
+        Emit(FLine);
+}
+
+void TFieldLedgerFile::AddCleanElement(int level, std::string_view tag, std::string_view value)
+{
+    FLine.clear();
+    AppendElementText(FLine, level, tag, value, true);
+    Emit(FLine);
+}
+
+void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double value, int decimals)
+{
+    char digits[FixedShortLength];
+    std::size_t length = value == NullValue ? 0 : FormatFixedShort(value, decimals, digits);
+    if (length == 0 && value != NullValue) {
+        // Too long for the short form, or no text at all.
+        AddElement(level, tag, FormatFixed(value, decimals));
+        return;
+    }
+    AddElement(level, tag, std::string_view(digits, length));
 }
 
 std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::string_view value)
 {
-    return platform::ToUtf8(ElementText(level, tag, value));
+    std::string text;
+    AppendElementText(text, level, tag, value, false);
+    return IsAscii(text) ? text : platform::ToUtf8(text);
 }
 
 std::string TFieldLedgerFile::FormatFixedOrEmpty(double value, int decimals)
@@ -251,7 +337,7 @@ void TFieldLedgerFile::AddHeader(std::string_view jobName, bool southAzimuth,
     AddElement(3, TagDistances, ValueGroundDistance);
     OpenElement(3, TagNeighbourhoodAdjustment);
     AddElement(4, TagApplied, BoolText(neighbourhoodApplied));
-    AddElement(4, TagWeightExponent, FormatFixedOrEmpty(weightExponent, 1));
+    AddNumberElement(4, TagWeightExponent, weightExponent, 1);
     CloseElement();
     CloseElement();
     AddLine("");
