@@ -2,6 +2,7 @@
 // CorrectionsRecord that every job starts with.
 #include "fieldledger/field_ledger_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -55,39 +56,107 @@ bool IsAscii(std::string_view text)
 {
     const char *p = text.data();
     std::size_t n = text.size();
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & HighBits)
-            return false;
+    if (n < 8) {
+        unsigned char any = 0;
+        for (; n > 0; ++p, --n)
+            any |= static_cast<unsigned char>(*p);
+        return any < 0x80;
     }
-    for (; n > 0; ++p, --n)
-        if (static_cast<unsigned char>(*p) >= 0x80)
-            return false;
-    return true;
+    // Eight bytes at a time; the last eight may overlap the ones before.
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::uint64_t any = 0, word;
+    for (; n > 8; p += 8, n -= 8) {
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    std::memcpy(&word, p + n - 8, 8);
+    any |= word;
+    return (any & HighBits) == 0;
 }
 
-// The text of AddElement for these arguments, in 8-bit text; cleanValue
-// cleans the value first.
-void AppendElementText(std::string &out, int level, std::string_view tag, std::string_view value,
-                       bool cleanValue)
+// Lines are written into a buffer that has room for them: n bytes at w,
+// copied without a call for the short pieces that lines are made of.
+char *Put(char *w, const char *s, std::size_t n)
 {
-    AppendIndent(out, level);
-    out += '<';
-    out += tag;
-    if (value.empty()) {
-        out.append("/>");
-        return;
+    if (n >= 16) {
+        std::memcpy(w, s, n);
+    } else if (n >= 8) {
+        std::memcpy(w, s, 8);
+        std::memcpy(w + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(w, s, 4);
+        std::memcpy(w + n - 4, s + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            w[i] = s[i];
     }
-    out += '>';
-    if (cleanValue)
-        AppendCleanXmlValue(out, value);
-    else
-        AppendXmlValue(out, value);
-    out.append("</");
-    out += tag;
-    out += '>';
+    return w + n;
+}
+
+char *Put(char *w, std::string_view s)
+{
+    return Put(w, s.data(), s.size());
+}
+
+std::size_t IndentLength(int level)
+{
+    return level > 0 ? static_cast<std::size_t>(level) * 4 : 0;
+}
+
+constexpr std::string_view Blanks =
+    "                                                                ";
+
+char *PutIndent(char *w, int level)
+{
+    std::size_t n = IndentLength(level);
+    if (n <= Blanks.size())
+        return Put(w, Blanks.data(), n);
+    std::memset(w, ' ', n);
+    return w + n;
+}
+
+// Room for the longest text that AddElement may write for these arguments.
+std::size_t ElementRoom(int level, std::string_view tag, std::string_view value)
+{
+    return IndentLength(level) + 2 * tag.size() + EscapedLengthMax * value.size() + 8;
+}
+
+// The text of AddElement for these arguments, in 8-bit text, written at w;
+// cleanValue cleans the value first.
+char *PutElement(char *w, int level, std::string_view tag, std::string_view value, bool cleanValue)
+{
+    w = PutIndent(w, level);
+    *w++ = '<';
+    w = Put(w, tag);
+    if (value.empty()) {
+        *w++ = '/';
+        *w++ = '>';
+        return w;
+    }
+    *w++ = '>';
+    w = cleanValue ? WriteCleanXmlValue(w, value) : WriteXmlValue(w, value);
+    *w++ = '<';
+    *w++ = '/';
+    w = Put(w, tag);
+    *w++ = '>';
+    return w;
+}
+
+// A blank, the name, "=" and the escaped value in double quotes, at w.
+std::size_t AttributeRoom(std::string_view name, std::string_view value)
+{
+    return name.size() + EscapedLengthMax * value.size() + 4;
+}
+
+char *PutAttribute(char *w, std::string_view name, std::string_view value)
+{
+    *w++ = ' ';
+    w = Put(w, name);
+    *w++ = '=';
+    *w++ = '"';
+    w = WriteXmlValue(w, value);
+    *w++ = '"';
+    return w;
 }
 
 } // namespace
@@ -112,19 +181,35 @@ TFieldLedgerFile::TFieldLedgerFile(LineSink &out, std::string_view product, doub
     AddLine(XmlDeclaration);
 }
 
-void TFieldLedgerFile::Emit(std::string_view eightBitLine)
+char *TFieldLedgerFile::LineRoom(std::size_t bytes)
 {
-    // Nearly every line is plain ASCII, which needs no conversion.
-    if (IsAscii(eightBitLine))
-        EmitUtf8(eightBitLine);
-    else
-        EmitUtf8(platform::ToUtf8(eightBitLine));
+    if (FLine.size() < bytes)
+        FLine.resize(std::max(bytes, 2 * FLine.size()));
+    return FLine.data();
 }
 
-void TFieldLedgerFile::EmitUtf8(std::string_view line)
+std::string_view TFieldLedgerFile::LineTo(const char *end) const
+{
+    return std::string_view(FLine.data(), static_cast<std::size_t>(end - FLine.data()));
+}
+
+void TFieldLedgerFile::Emit(std::string_view eightBitLine, int level)
+{
+    // Nearly every line is plain ASCII, which needs no conversion; the
+    // conversion keeps the blanks of the indentation as they are.
+    if (IsAscii(eightBitLine))
+        EmitUtf8(eightBitLine, level);
+    else
+        EmitUtf8(platform::ToUtf8(eightBitLine), level);
+}
+
+void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
 {
     FLines.WriteOutputLine(line);
-    FObservationIndex.Observe(line);
+    if (level < 0)
+        FObservationIndex.Observe(line);
+    else
+        FObservationIndex.Observe(line, static_cast<std::size_t>(level) * 4);
     if (FLineObserver)
         FLineObserver(line);
 }
@@ -179,15 +264,19 @@ std::string TFieldLedgerFile::EndTag(int level, std::string_view tag)
 void TFieldLedgerFile::OpenElement(int level, std::string_view tag, std::string_view attrName,
                                    std::string_view attrValue)
 {
-    FLine.clear();
-    AppendIndent(FLine, level);
-    FLine += '<';
-    FLine += tag;
+    std::size_t room = IndentLength(level) + tag.size() + 2;
+    if (!attrName.empty())
+        room += AttributeRoom(attrName, attrValue) + AttributeRoom(AttrTimeStamp, FTimeStamp);
+    char *w = LineRoom(room);
+    w = PutIndent(w, level);
+    *w++ = '<';
+    w = Put(w, tag);
     if (!attrName.empty()) {
-        AppendAttribute(FLine, attrName, attrValue);
-        AppendAttribute(FLine, AttrTimeStamp, FTimeStamp);
+        w = PutAttribute(w, attrName, attrValue);
+        w = PutAttribute(w, AttrTimeStamp, FTimeStamp);
     }
-    FLine += '>';
+    *w++ = '>';
+    std::string_view line = LineTo(w);
     auto depth = static_cast<std::size_t>(FDepth);
     if (depth == FStack.size())
         FStack.push_back(OpenTag{level, std::string(tag)});
@@ -196,7 +285,7 @@ void TFieldLedgerFile::OpenElement(int level, std::string_view tag, std::string_
         FStack[depth].Tag.assign(tag);
     }
     ++FDepth;
-    Emit(FLine);
+    Emit(line, std::max(level, 0));
 }
 
 void TFieldLedgerFile::CloseElement()
@@ -205,30 +294,30 @@ void TFieldLedgerFile::CloseElement()
     if (FDepth == 0)
         return;
     const OpenTag &top = FStack[static_cast<std::size_t>(--FDepth)];
-    FLine.clear();
-    AppendIndent(FLine, top.Level);
-    FLine.append("</");
-    FLine += top.Tag;
-    FLine += '>';
-    Emit(FLine);
+    char *w = LineRoom(IndentLength(top.Level) + top.Tag.size() + 3);
+    w = PutIndent(w, top.Level);
+    *w++ = '<';
+    *w++ = '/';
+    w = Put(w, top.Tag);
+    *w++ = '>';
+    Emit(LineTo(w), std::max(top.Level, 0));
 }
 
 void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_view value,
                                   LineList list)
 {
-    FLine.clear();
-    AppendElementText(FLine, level, tag, value, false);
+    std::string_view line =
+        LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value, false));
     if (list == LineList::EnvLines)
-        AddEnvLine(FLine);
+        AddEnvLine(line);
     else
-        Emit(FLine);
+        Emit(line, std::max(level, 0));
 }
 
 void TFieldLedgerFile::AddCleanElement(int level, std::string_view tag, std::string_view value)
 {
-    FLine.clear();
-    AppendElementText(FLine, level, tag, value, true);
-    Emit(FLine);
+    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value, true)),
+         std::max(level, 0));
 }
 
 void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double value, int decimals)
@@ -245,8 +334,9 @@ void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double 
 
 std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::string_view value)
 {
-    std::string text;
-    AppendElementText(text, level, tag, value, false);
+    std::string text(ElementRoom(level, tag, value), '\0');
+    text.resize(
+        static_cast<std::size_t>(PutElement(text.data(), level, tag, value, false) - text.data()));
     return IsAscii(text) ? text : platform::ToUtf8(text);
 }
 

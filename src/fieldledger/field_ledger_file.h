@@ -170,13 +170,18 @@ private:
         int Level;
         std::string Tag;
     };
-    // The line being built: one buffer for every line of the document.
+    // The line being built: one buffer for every line of the document,
+    // never shrunk. LineRoom gives its start with room for that many bytes,
+    // LineTo the line from there up to end.
     std::string FLine;
+    char *LineRoom(std::size_t bytes);
+    std::string_view LineTo(const char *end) const;
 
-    // A line of 8-bit text to the sink, as UTF-8.
-    void Emit(std::string_view eightBitLine);
+    // A line of 8-bit text to the sink, as UTF-8. A line of an element at
+    // level (0 or more) starts with the indentation of that level and "<".
+    void Emit(std::string_view eightBitLine, int level = -1);
     // A line already in UTF-8.
-    void EmitUtf8(std::string_view line);
+    void EmitUtf8(std::string_view line, int level);
     // AddElement with CleanText(value), and with the text of a number
     // (FormatFixedOrEmpty), each built in the line buffer.
     void AddCleanElement(int level, std::string_view tag, std::string_view value);

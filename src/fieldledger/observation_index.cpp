@@ -20,12 +20,12 @@ constexpr std::size_t LinesFromObservationOn = 9;
 
 constexpr std::size_t FirstSlots = 16;
 
-std::string_view MarkupOf(std::string_view line)
+std::size_t LeadingBlanks(std::string_view line)
 {
     std::size_t first = 0;
     while (first < line.size() && line[first] == ' ')
         ++first;
-    return line.substr(first);
+    return first;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)
@@ -190,12 +190,17 @@ std::string ObservationIndex::IDText(std::uint32_t observation) const
 
 void ObservationIndex::Observe(std::string_view line)
 {
+    Observe(line, LeadingBlanks(line));
+}
+
+void ObservationIndex::Observe(std::string_view line, std::size_t blanks)
+{
     std::size_t entry = FLines++;
     if (FNamePending) {
         FRecordNameLine.assign(line);
         FNamePending = false;
     }
-    std::string_view markup = MarkupOf(line);
+    std::string_view markup = line.substr(blanks);
     if (markup.size() < 2 || markup[0] != '<')
         return;
     // The markup that matters, told apart by its first letter.

@@ -28,6 +28,8 @@ public:
     // values are escaped, so a "<" in a line is always markup, and every
     // line this document writes starts with its one start or end tag.
     void Observe(std::string_view line);
+    // Observe, for a line that starts with exactly `blanks` blanks.
+    void Observe(std::string_view line, std::size_t blanks);
 
     // The ID of the observation that residual number residualCount (1 for
     // the first of the open StationResiduals element) belongs to, given the

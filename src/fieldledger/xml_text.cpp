@@ -48,7 +48,39 @@ template <bool Clean> void AppendValue(std::string &out, std::string_view text)
     out.append(run, static_cast<std::size_t>(end - run));
 }
 
+template <bool Clean> char *WriteValue(char *out, std::string_view text)
+{
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (!Replaced[c]) {
+            *out++ = ch;
+            continue;
+        }
+        std::string_view with;
+        switch (c) {
+        case '&': with = Clean ? "_" : "&amp;"; break;
+        case '<': with = "&lt;"; break;
+        case '>': with = "&gt;"; break;
+        case '"': with = "&quot;"; break;
+        default: with = "_";
+        }
+        for (char w : with)
+            *out++ = w;
+    }
+    return out;
+}
+
 } // namespace
+
+char *WriteXmlValue(char *out, std::string_view text)
+{
+    return WriteValue<false>(out, text);
+}
+
+char *WriteCleanXmlValue(char *out, std::string_view text)
+{
+    return WriteValue<true>(out, text);
+}
 
 std::string CleanText(std::string_view text)
 {
