@@ -121,9 +121,12 @@ std::size_t ElementRoom(int level, std::string_view tag, std::string_view value)
     return IndentLength(level) + 2 * tag.size() + EscapedLengthMax * value.size() + 8;
 }
 
-// The text of AddElement for these arguments, in 8-bit text, written at w;
-// cleanValue cleans the value first.
-char *PutElement(char *w, int level, std::string_view tag, std::string_view value, bool cleanValue)
+// How a value goes into its element: escaped, cleaned and escaped, or as it
+// is (the text of a number, which has nothing to escape).
+enum class ValueText { Escaped, Cleaned, Verbatim };
+
+// The text of AddElement for these arguments, in 8-bit text, written at w.
+char *PutElement(char *w, int level, std::string_view tag, std::string_view value, ValueText how)
 {
     w = PutIndent(w, level);
     *w++ = '<';
@@ -134,7 +137,11 @@ char *PutElement(char *w, int level, std::string_view tag, std::string_view valu
         return w;
     }
     *w++ = '>';
-    w = cleanValue ? WriteCleanXmlValue(w, value) : WriteXmlValue(w, value);
+    switch (how) {
+    case ValueText::Escaped: w = WriteXmlValue(w, value); break;
+    case ValueText::Cleaned: w = WriteCleanXmlValue(w, value); break;
+    case ValueText::Verbatim: w = Put(w, value); break;
+    }
     *w++ = '<';
     *w++ = '/';
     w = Put(w, tag);
@@ -306,8 +313,8 @@ void TFieldLedgerFile::CloseElement()
 void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_view value,
                                   LineList list)
 {
-    std::string_view line =
-        LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value, false));
+    std::string_view line = LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag,
+                                              value, ValueText::Escaped));
     if (list == LineList::EnvLines)
         AddEnvLine(line);
     else
@@ -316,7 +323,8 @@ void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_v
 
 void TFieldLedgerFile::AddCleanElement(int level, std::string_view tag, std::string_view value)
 {
-    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value, true)),
+    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value,
+                           ValueText::Cleaned)),
          std::max(level, 0));
 }
 
@@ -329,14 +337,18 @@ void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double 
         AddElement(level, tag, FormatFixed(value, decimals));
         return;
     }
-    AddElement(level, tag, std::string_view(digits, length));
+    // Digits, a point and a minus sign only.
+    std::string_view text(digits, length);
+    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, text)), level, tag, text,
+                           ValueText::Verbatim)),
+         std::max(level, 0));
 }
 
 std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::string_view value)
 {
     std::string text(ElementRoom(level, tag, value), '\0');
-    text.resize(
-        static_cast<std::size_t>(PutElement(text.data(), level, tag, value, false) - text.data()));
+    text.resize(static_cast<std::size_t>(
+        PutElement(text.data(), level, tag, value, ValueText::Escaped) - text.data()));
     return IsAscii(text) ? text : platform::ToUtf8(text);
 }
 

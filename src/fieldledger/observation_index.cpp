@@ -193,7 +193,7 @@ void ObservationIndex::Observe(std::string_view line)
     Observe(line, LeadingBlanks(line));
 }
 
-void ObservationIndex::Observe(std::string_view line, std::size_t blanks)
+void ObservationIndex::ObserveMarkup(std::string_view line, std::size_t blanks)
 {
     std::size_t entry = FLines++;
     if (FNamePending) {

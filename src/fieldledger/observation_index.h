@@ -29,7 +29,15 @@ public:
     // line this document writes starts with its one start or end tag.
     void Observe(std::string_view line);
     // Observe, for a line that starts with exactly `blanks` blanks.
-    void Observe(std::string_view line, std::size_t blanks);
+    void Observe(std::string_view line, std::size_t blanks)
+    {
+        // Most lines are none of the markup that matters: they are counted,
+        // nothing more.
+        if (FNamePending || MayMatter(line, blanks))
+            ObserveMarkup(line, blanks);
+        else
+            ++FLines;
+    }
 
     // The ID of the observation that residual number residualCount (1 for
     // the first of the open StationResiduals element) belongs to, given the
@@ -57,6 +65,17 @@ private:
         std::uint32_t Repeats;
     };
 
+    // Whether the markup of the line may be one that Observe looks for:
+    // told by the letter after "<", for what the state can use.
+    bool MayMatter(std::string_view line, std::size_t blanks) const
+    {
+        if (line.size() < blanks + 2 || line[blanks] != '<')
+            return false;
+        char c = line[blanks + 1];
+        return c == 'S' || c == 'P' ||
+               (FRecordOpen && (c == '/' || (c == 'C' && !FRecordHasCircle)));
+    }
+    void ObserveMarkup(std::string_view line, std::size_t blanks);
     static std::string KeyOf(std::string_view nameLine);
     // The name record of that key; FNames.size() when there is none.
     std::uint32_t FindName(std::string_view key) const;
