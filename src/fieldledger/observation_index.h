@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,15 +66,24 @@ private:
         std::uint32_t Repeats;
     };
 
-    // Whether the markup of the line may be one that Observe looks for:
-    // told by the letter after "<", for what the state can use.
+    // Whether the markup of the line may be one that Observe looks for, for
+    // what the state can use: told by its first eight bytes, which each of
+    // those starts with.
     bool MayMatter(std::string_view line, std::size_t blanks) const
     {
-        if (line.size() < blanks + 2 || line[blanks] != '<')
+        if (line.size() < blanks + 8)
             return false;
-        char c = line[blanks + 1];
-        return c == 'S' || c == 'P' ||
-               (FRecordOpen && (c == '/' || (c == 'C' && !FRecordHasCircle)));
+        std::uint64_t start = FirstEight(line.data() + blanks);
+        if (start == FirstEight("<Station") || start == FirstEight("<PointRe"))
+            return true;
+        return FRecordOpen && (start == FirstEight("</PointR") ||
+                               (!FRecordHasCircle && start == FirstEight("<Circle>")));
+    }
+    static std::uint64_t FirstEight(const char *text)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        return word;
     }
     void ObserveMarkup(std::string_view line, std::size_t blanks);
     static std::string KeyOf(std::string_view nameLine);
