@@ -52,7 +52,7 @@ void AppendIndent(std::string &out, int level)
 // True when every byte is below 0x80: such text is the same in UTF-8 and in
 // every ANSI code page (none of them uses these bytes as the second byte of
 // a double-byte character without a lead byte from 0x80 up before it).
-bool IsAscii(std::string_view text)
+inline bool IsAscii(std::string_view text)
 {
     const char *p = text.data();
     std::size_t n = text.size();
@@ -200,17 +200,7 @@ std::string_view TFieldLedgerFile::LineTo(const char *end) const
     return std::string_view(FLine.data(), static_cast<std::size_t>(end - FLine.data()));
 }
 
-void TFieldLedgerFile::Emit(std::string_view eightBitLine, int level)
-{
-    // Nearly every line is plain ASCII, which needs no conversion; the
-    // conversion keeps the blanks of the indentation as they are.
-    if (IsAscii(eightBitLine))
-        EmitUtf8(eightBitLine, level);
-    else
-        EmitUtf8(platform::ToUtf8(eightBitLine), level);
-}
-
-void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
+inline void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
 {
     FLines.WriteOutputLine(line);
     if (level < 0)
@@ -219,6 +209,16 @@ void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
         FObservationIndex.Observe(line, static_cast<std::size_t>(level) * 4);
     if (FLineObserver)
         FLineObserver(line);
+}
+
+void TFieldLedgerFile::Emit(std::string_view eightBitLine, int level)
+{
+    // Nearly every line is plain ASCII, which needs no conversion; the
+    // conversion keeps the blanks of the indentation as they are.
+    if (IsAscii(eightBitLine))
+        EmitUtf8(eightBitLine, level);
+    else
+        EmitUtf8(platform::ToUtf8(eightBitLine), level);
 }
 
 void TFieldLedgerFile::AddLine(std::string_view markup)
