@@ -2,8 +2,11 @@
 // CorrectionsRecord that every job starts with.
 #include "fieldledger/field_ledger_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "fieldledger/names.h"
 #include "fieldledger/xml_text.h"
@@ -24,14 +27,143 @@ std::string BoolText(bool value)
 }
 
 // A blank, the name, "=" and the escaped value in double quotes.
+void AppendAttribute(std::string &out, std::string_view name, std::string_view value)
+{
+    out += ' ';
+    out += name;
+    out.append("=\"");
+    AppendXmlValue(out, value);
+    out += '"';
+}
+
 std::string Attribute(std::string_view name, std::string_view value)
 {
-    std::string text = " ";
-    text += name;
-    text += "=\"";
-    text += EscapeXmlValue(value);
-    text += '"';
+    std::string text;
+    AppendAttribute(text, name, value);
     return text;
+}
+
+void AppendIndent(std::string &out, int level)
+{
+    if (level > 0)
+        out.append(static_cast<std::size_t>(level) * 4, ' ');
+}
+
+// True when every byte is below 0x80: such text is the same in UTF-8 and in
+// every ANSI code page (none of them uses these bytes as the second byte of
+// a double-byte character without a lead byte from 0x80 up before it).
+inline bool IsAscii(std::string_view text)
+{
+    const char *p = text.data();
+    std::size_t n = text.size();
+    if (n < 8) {
+        unsigned char any = 0;
+        for (; n > 0; ++p, --n)
+            any |= static_cast<unsigned char>(*p);
+        return any < 0x80;
+    }
+    // Eight bytes at a time; the last eight may overlap the ones before.
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::uint64_t any = 0, word;
+    for (; n > 8; p += 8, n -= 8) {
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    std::memcpy(&word, p + n - 8, 8);
+    any |= word;
+    return (any & HighBits) == 0;
+}
+
+// Lines are written into a buffer that has room for them: n bytes at w,
+// copied without a call for the short pieces that lines are made of.
+char *Put(char *w, const char *s, std::size_t n)
+{
+    if (n >= 16) {
+        std::memcpy(w, s, n);
+    } else if (n >= 8) {
+        std::memcpy(w, s, 8);
+        std::memcpy(w + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(w, s, 4);
+        std::memcpy(w + n - 4, s + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            w[i] = s[i];
+    }
+    return w + n;
+}
+
+char *Put(char *w, std::string_view s)
+{
+    return Put(w, s.data(), s.size());
+}
+
+std::size_t IndentLength(int level)
+{
+    return level > 0 ? static_cast<std::size_t>(level) * 4 : 0;
+}
+
+constexpr std::string_view Blanks =
+    "                                                                ";
+
+char *PutIndent(char *w, int level)
+{
+    std::size_t n = IndentLength(level);
+    if (n <= Blanks.size())
+        return Put(w, Blanks.data(), n);
+    std::memset(w, ' ', n);
+    return w + n;
+}
+
+// Room for the longest text that AddElement may write for these arguments.
+std::size_t ElementRoom(int level, std::string_view tag, std::string_view value)
+{
+    return IndentLength(level) + 2 * tag.size() + EscapedLengthMax * value.size() + 8;
+}
+
+// How a value goes into its element: escaped, cleaned and escaped, or as it
+// is (the text of a number, which has nothing to escape).
+enum class ValueText { Escaped, Cleaned, Verbatim };
+
+// The text of AddElement for these arguments, in 8-bit text, written at w.
+char *PutElement(char *w, int level, std::string_view tag, std::string_view value, ValueText how)
+{
+    w = PutIndent(w, level);
+    *w++ = '<';
+    w = Put(w, tag);
+    if (value.empty()) {
+        *w++ = '/';
+        *w++ = '>';
+        return w;
+    }
+    *w++ = '>';
+    switch (how) {
+    case ValueText::Escaped: w = WriteXmlValue(w, value); break;
+    case ValueText::Cleaned: w = WriteCleanXmlValue(w, value); break;
+    case ValueText::Verbatim: w = Put(w, value); break;
+    }
+    *w++ = '<';
+    *w++ = '/';
+    w = Put(w, tag);
+    *w++ = '>';
+    return w;
+}
+
+// A blank, the name, "=" and the escaped value in double quotes, at w.
+std::size_t AttributeRoom(std::string_view name, std::string_view value)
+{
+    return name.size() + EscapedLengthMax * value.size() + 4;
+}
+
+char *PutAttribute(char *w, std::string_view name, std::string_view value)
+{
+    *w++ = ' ';
+    w = Put(w, name);
+    *w++ = '=';
+    *w++ = '"';
+    w = WriteXmlValue(w, value);
+    *w++ = '"';
+    return w;
 }
 
 } // namespace
@@ -56,12 +188,37 @@ TFieldLedgerFile::TFieldLedgerFile(LineSink &out, std::string_view product, doub
     AddLine(XmlDeclaration);
 }
 
-void TFieldLedgerFile::Emit(std::string_view eightBitLine)
+char *TFieldLedgerFile::LineRoom(std::size_t bytes)
 {
-    std::string line = platform::ToUtf8(eightBitLine);
+    if (FLine.size() < bytes)
+        FLine.resize(std::max(bytes, 2 * FLine.size()));
+    return FLine.data();
+}
+
+std::string_view TFieldLedgerFile::LineTo(const char *end) const
+{
+    return std::string_view(FLine.data(), static_cast<std::size_t>(end - FLine.data()));
+}
+
+inline void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
+{
     FLines.WriteOutputLine(line);
+    if (level < 0)
+        FObservationIndex.Observe(line);
+    else
+        FObservationIndex.Observe(line, static_cast<std::size_t>(level) * 4);
     if (FLineObserver)
         FLineObserver(line);
+}
+
+void TFieldLedgerFile::Emit(std::string_view eightBitLine, int level)
+{
+    // Nearly every line is plain ASCII, which needs no conversion; the
+    // conversion keeps the blanks of the indentation as they are.
+    if (IsAscii(eightBitLine))
+        EmitUtf8(eightBitLine, level);
+    else
+        EmitUtf8(platform::ToUtf8(eightBitLine), level);
 }
 
 void TFieldLedgerFile::AddLine(std::string_view markup)
@@ -96,7 +253,9 @@ std::string TFieldLedgerFile::CleanText(std::string_view text)
 
 std::string TFieldLedgerFile::Indent(int level)
 {
-    return level > 0 ? std::string(static_cast<std::size_t>(level) * 4, ' ') : std::string();
+    std::string text;
+    AppendIndent(text, level);
+    return text;
 }
 
 std::string TFieldLedgerFile::StartTag(int level, std::string_view tag)
@@ -112,56 +271,85 @@ std::string TFieldLedgerFile::EndTag(int level, std::string_view tag)
 void TFieldLedgerFile::OpenElement(int level, std::string_view tag, std::string_view attrName,
                                    std::string_view attrValue)
 {
-    std::string text = Indent(level) + "<" + std::string(tag);
+    std::size_t room = IndentLength(level) + tag.size() + 2;
     if (!attrName.empty())
-        text += Attribute(attrName, attrValue) + Attribute(AttrTimeStamp, FTimeStamp);
-    text += ">";
-    FStack.push_back(OpenTag{level, std::string(tag)});
-    FDepth = static_cast<int>(FStack.size());
-    AddLine(text);
+        room += AttributeRoom(attrName, attrValue) + AttributeRoom(AttrTimeStamp, FTimeStamp);
+    char *w = LineRoom(room);
+    w = PutIndent(w, level);
+    *w++ = '<';
+    w = Put(w, tag);
+    if (!attrName.empty()) {
+        w = PutAttribute(w, attrName, attrValue);
+        w = PutAttribute(w, AttrTimeStamp, FTimeStamp);
+    }
+    *w++ = '>';
+    std::string_view line = LineTo(w);
+    auto depth = static_cast<std::size_t>(FDepth);
+    if (depth == FStack.size())
+        FStack.push_back(OpenTag{level, std::string(tag)});
+    else {
+        FStack[depth].Level = level;
+        FStack[depth].Tag.assign(tag);
+    }
+    ++FDepth;
+    Emit(line, std::max(level, 0));
 }
 
 void TFieldLedgerFile::CloseElement()
 {
     // An end tag without its start tag would spoil the document.
-    if (FStack.empty())
+    if (FDepth == 0)
         return;
-    OpenTag top = std::move(FStack.back());
-    FStack.pop_back();
-    FDepth = static_cast<int>(FStack.size());
-    AddLine(EndTag(top.Level, top.Tag));
+    const OpenTag &top = FStack[static_cast<std::size_t>(--FDepth)];
+    char *w = LineRoom(IndentLength(top.Level) + top.Tag.size() + 3);
+    w = PutIndent(w, top.Level);
+    *w++ = '<';
+    *w++ = '/';
+    w = Put(w, top.Tag);
+    *w++ = '>';
+    Emit(LineTo(w), std::max(top.Level, 0));
 }
-
-namespace {
-
-std::string ElementText(int level, std::string_view tag, std::string_view value)
-{
-    std::string text = TFieldLedgerFile::Indent(level) + "<" + std::string(tag);
-    if (value.empty())
-        return text + "/>";
-    text += ">";
-    text += EscapeXmlValue(value);
-    text += "</";
-    text += tag;
-    text += ">";
-    return text;
-}
-
-} // namespace
 
 void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_view value,
                                   LineList list)
 {
-    std::string text = ElementText(level, tag, value);
+    std::string_view line = LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag,
+                                              value, ValueText::Escaped));
     if (list == LineList::EnvLines)
-        AddEnvLine(text);
+        AddEnvLine(line);
     else
-        AddLine(text);
+        Emit(line, std::max(level, 0));
+}
+
+void TFieldLedgerFile::AddCleanElement(int level, std::string_view tag, std::string_view value)
+{
+    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value,
+                           ValueText::Cleaned)),
+         std::max(level, 0));
+}
+
+void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double value, int decimals)
+{
+    char digits[FixedShortLength];
+    std::size_t length = value == NullValue ? 0 : FormatFixedShort(value, decimals, digits);
+    if (length == 0 && value != NullValue) {
+        // Too long for the short form, or no text at all.
+        AddElement(level, tag, FormatFixed(value, decimals));
+        return;
+    }
+    // Digits, a point and a minus sign only.
+    std::string_view text(digits, length);
+    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, text)), level, tag, text,
+                           ValueText::Verbatim)),
+         std::max(level, 0));
 }
 
 std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::string_view value)
 {
-    return platform::ToUtf8(ElementText(level, tag, value));
+    std::string text(ElementRoom(level, tag, value), '\0');
+    text.resize(static_cast<std::size_t>(
+        PutElement(text.data(), level, tag, value, ValueText::Escaped) - text.data()));
+    return IsAscii(text) ? text : platform::ToUtf8(text);
 }
 
 std::string TFieldLedgerFile::FormatFixedOrEmpty(double value, int decimals)
@@ -251,7 +439,7 @@ void TFieldLedgerFile::AddHeader(std::string_view jobName, bool southAzimuth,
     AddElement(3, TagDistances, ValueGroundDistance);
     OpenElement(3, TagNeighbourhoodAdjustment);
     AddElement(4, TagApplied, BoolText(neighbourhoodApplied));
-    AddElement(4, TagWeightExponent, FormatFixedOrEmpty(weightExponent, 1));
+    AddNumberElement(4, TagWeightExponent, weightExponent, 1);
     CloseElement();
     CloseElement();
     AddLine("");

@@ -46,7 +46,8 @@ public:
 
     // Told every line of the document after it went to the sink, as written
     // (UTF-8, without its line end; the 4.0 root element is one line with
-    // two CR LF inside), so that an index of what was written can be kept.
+    // two CR LF inside). The document's own index of observations sees the
+    // lines whether or not an observer is set.
     using LineObserver = std::function<void(std::string_view line)>;
     void SetLineObserver(LineObserver observer) { FLineObserver = std::move(observer); }
 
@@ -169,8 +170,22 @@ private:
         int Level;
         std::string Tag;
     };
+    // The line being built: one buffer for every line of the document,
+    // never shrunk. LineRoom gives its start with room for that many bytes,
+    // LineTo the line from there up to end.
+    std::string FLine;
+    char *LineRoom(std::size_t bytes);
+    std::string_view LineTo(const char *end) const;
 
-    void Emit(std::string_view eightBitLine);
+    // A line of 8-bit text to the sink, as UTF-8. A line of an element at
+    // level (0 or more) starts with the indentation of that level and "<".
+    void Emit(std::string_view eightBitLine, int level = -1);
+    // A line already in UTF-8.
+    void EmitUtf8(std::string_view line, int level);
+    // AddElement with CleanText(value), and with the text of a number
+    // (FormatFixedOrEmpty), each built in the line buffer.
+    void AddCleanElement(int level, std::string_view tag, std::string_view value);
+    void AddNumberElement(int level, std::string_view tag, double value, int decimals);
     void AddRootElement(std::string_view jobName);
     std::string GridOrientationName() const;
     // Closing blocks.
@@ -197,11 +212,12 @@ private:
                          double horizontalCircle, double verticalCircle, double edmDistance,
                          std::string_view timeStamp);
     void CloseObservation();
-    bool AttachObservationIndex();
 
     LineSink &FLines;
     LineObserver FLineObserver;
     std::vector<std::string> FEnvLines; // UTF-8, as they will be written
+    // The open elements are the first FDepth entries; the ones after them
+    // keep their storage for the next elements.
     std::vector<OpenTag> FStack;
     int FDepth = 0;
     int FNextID = 1;
@@ -220,10 +236,8 @@ private:
     double FProductVersion = 0.0;
     std::string FProduct;
     bool FFinished = false;
-    // Watches every line from the declaration on: declared after
-    // FLineObserver, which it takes.
+    // Sees every line from the declaration on.
     fieldledger::ObservationIndex FObservationIndex;
-    bool FObservationIndexAttached = AttachObservationIndex();
 };
 
 // The host of the schema addresses: $RAWBRIDGE_SCHEMA_HOST, or the format's

@@ -20,10 +20,12 @@ constexpr std::size_t LinesFromObservationOn = 9;
 
 constexpr std::size_t FirstSlots = 16;
 
-std::string_view MarkupOf(std::string_view line)
+std::size_t LeadingBlanks(std::string_view line)
 {
-    std::size_t first = line.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view() : line.substr(first);
+    std::size_t first = 0;
+    while (first < line.size() && line[first] == ' ')
+        ++first;
+    return first;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)
@@ -188,39 +190,49 @@ std::string ObservationIndex::IDText(std::uint32_t observation) const
 
 void ObservationIndex::Observe(std::string_view line)
 {
+    Observe(line, LeadingBlanks(line));
+}
+
+void ObservationIndex::ObserveMarkup(std::string_view line, std::size_t blanks)
+{
     std::size_t entry = FLines++;
     if (FNamePending) {
         FRecordNameLine.assign(line);
         FNamePending = false;
     }
-    std::string_view markup = MarkupOf(line);
+    std::string_view markup = line.substr(blanks);
     if (markup.size() < 2 || markup[0] != '<')
         return;
-    if (StartsWith(markup, StationRecordStart)) {
-        // A new setup: only what follows this line counts from now on.
-        StartSetup();
+    // The markup that matters, told apart by its first letter.
+    switch (markup[1]) {
+    case 'S':
+        if (StartsWith(markup, StationRecordStart)) {
+            // A new setup: only what follows this line counts from now on.
+            StartSetup();
+        }
         return;
-    }
-    if (StartsWith(markup, PointRecordStart)) {
-        FRecordOpen = true;
-        FNamePending = true;
-        FRecordHasCircle = false;
-        FRecordEntry = entry;
-        FRecordID = FirstQuoted(line);
-        FRecordNameLine.clear();
+    case 'P':
+        if (StartsWith(markup, PointRecordStart)) {
+            FRecordOpen = true;
+            FNamePending = true;
+            FRecordHasCircle = false;
+            FRecordEntry = entry;
+            FRecordID = FirstQuoted(line);
+            FRecordNameLine.clear();
+        }
         return;
-    }
-    if (!FRecordOpen)
-        return;
-    if (StartsWith(markup, CircleStart)) {
-        if (!FRecordHasCircle) {
+    case 'C':
+        if (FRecordOpen && !FRecordHasCircle && StartsWith(markup, CircleStart)) {
             FRecordHasCircle = true;
             AddObservation();
         }
         return;
+    case '/':
+        if (FRecordOpen && StartsWith(markup, PointRecordEnd))
+            FRecordOpen = false;
+        return;
+    default: return;
     }
-    if (StartsWith(markup, PointRecordEnd))
-        FRecordOpen = false;
 }
 
 std::string ObservationIndex::FindObservationID(std::string_view nameLine, int residualCount) const

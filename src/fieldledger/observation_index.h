@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,16 @@ public:
     // values are escaped, so a "<" in a line is always markup, and every
     // line this document writes starts with its one start or end tag.
     void Observe(std::string_view line);
+    // Observe, for a line that starts with exactly `blanks` blanks.
+    void Observe(std::string_view line, std::size_t blanks)
+    {
+        // Most lines are none of the markup that matters: they are counted,
+        // nothing more.
+        if (FNamePending || MayMatter(line, blanks))
+            ObserveMarkup(line, blanks);
+        else
+            ++FLines;
+    }
 
     // The ID of the observation that residual number residualCount (1 for
     // the first of the open StationResiduals element) belongs to, given the
@@ -55,6 +66,26 @@ private:
         std::uint32_t Repeats;
     };
 
+    // Whether the markup of the line may be one that Observe looks for, for
+    // what the state can use: told by its first eight bytes, which each of
+    // those starts with.
+    bool MayMatter(std::string_view line, std::size_t blanks) const
+    {
+        if (line.size() < blanks + 8)
+            return false;
+        std::uint64_t start = FirstEight(line.data() + blanks);
+        if (start == FirstEight("<Station") || start == FirstEight("<PointRe"))
+            return true;
+        return FRecordOpen && (start == FirstEight("</PointR") ||
+                               (!FRecordHasCircle && start == FirstEight("<Circle>")));
+    }
+    static std::uint64_t FirstEight(const char *text)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        return word;
+    }
+    void ObserveMarkup(std::string_view line, std::size_t blanks);
     static std::string KeyOf(std::string_view nameLine);
     // The name record of that key; FNames.size() when there is none.
     std::uint32_t FindName(std::string_view key) const;

@@ -6,7 +6,6 @@
 #include "fieldledger/field_ledger_file.h"
 #include "fieldledger/names.h"
 #include "fieldledger/record_names.h"
-#include "util/text.h"
 
 namespace rawbridge {
 
@@ -17,6 +16,21 @@ namespace {
 std::string FaceText(char face)
 {
     return std::string(TagFace) + face;
+}
+
+// UpperAscii(name) == upper, without a copy of the name.
+bool SameUpperAscii(std::string_view name, std::string_view upper)
+{
+    if (name.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != upper[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -37,9 +51,9 @@ void TFieldLedgerFile::AddCircle(int level, std::string_view tag, double horizon
                                  double verticalCircle, double edmDistance, char face)
 {
     OpenElement(level, tag);
-    AddElement(level + 1, TagHorizontalCircle, FormatFixedOrEmpty(horizontalCircle, 8));
-    AddElement(level + 1, TagVerticalCircle, FormatFixedOrEmpty(verticalCircle, 8));
-    AddElement(level + 1, TagEDMDistance, FormatFixedOrEmpty(edmDistance, 8));
+    AddNumberElement(level + 1, TagHorizontalCircle, horizontalCircle, 8);
+    AddNumberElement(level + 1, TagVerticalCircle, verticalCircle, 8);
+    AddNumberElement(level + 1, TagEDMDistance, edmDistance, 8);
     AddElement(level + 1, TagFace, FaceText(face));
     AddElement(level + 1, TagHorizontalCircleStandardError, "");
     AddElement(level + 1, TagVerticalCircleStandardError, "");
@@ -59,14 +73,14 @@ void TFieldLedgerFile::OpenObservation(std::string_view pointName, std::string_v
     // The record carries the observation's own time when it has one.
     SetTimeStamp(timeStamp);
     std::string_view classification = ValueNormal;
-    if (UpperAscii(pointName) == FBackSightName)
+    if (SameUpperAscii(pointName, FBackSightName))
         classification = ValueBackSight;
     else if (FStakeout.Active)
         classification = ValueStakeout;
 
     OpenElement(2, TagPointRecord, AttrID, NewRecordID());
-    AddElement(3, TagName, CleanText(pointName));
-    AddElement(3, TagCode, CleanText(code));
+    AddCleanElement(3, TagName, pointName);
+    AddCleanElement(3, TagCode, code);
     AddElement(3, TagMethod, edmDistance == NullValue ? ValueAngleOnly : ValueDirectReading);
     AddElement(3, TagSurveyMethod, ValueFix);
     AddElement(3, TagClassification, classification);
@@ -76,8 +90,8 @@ void TFieldLedgerFile::OpenObservation(std::string_view pointName, std::string_v
     AddElement(3, TagStationID, RecordIDText(FStationID));
     AddElement(3, TagBackBearingID, RecordIDText(FBackBearingID));
     AddElement(3, TagTargetID, RecordIDText(FTargetID));
-    AddElement(3, TagPressure, FormatFixedOrEmpty(FLastPressure, 3));
-    AddElement(3, TagTemperature, FormatFixedOrEmpty(FLastTemperature, 8));
+    AddNumberElement(3, TagPressure, FLastPressure, 3);
+    AddNumberElement(3, TagTemperature, FLastTemperature, 8);
 }
 
 void TFieldLedgerFile::CloseObservation()
@@ -108,9 +122,9 @@ void TFieldLedgerFile::AddStakeout()
     CloseElement();
     AddLine("");
     OpenElement(4, TagGridDeltas);
-    AddElement(5, TagDeltaNorth, FormatFixedOrEmpty(FStakeout.DeltaNorth, 8));
-    AddElement(5, TagDeltaEast, FormatFixedOrEmpty(FStakeout.DeltaEast, 8));
-    AddElement(5, TagDeltaElevation, FormatFixedOrEmpty(FStakeout.DeltaElevation, 8));
+    AddNumberElement(5, TagDeltaNorth, FStakeout.DeltaNorth, 8);
+    AddNumberElement(5, TagDeltaEast, FStakeout.DeltaEast, 8);
+    AddNumberElement(5, TagDeltaElevation, FStakeout.DeltaElevation, 8);
     CloseElement();
     CloseElement();
     FStakeout.Active = false;
@@ -130,9 +144,9 @@ void TFieldLedgerFile::AddOffsetObservation(std::string_view pointName, std::str
         OpenElement(3, TagDistanceOffset);
         AddCircle(4, TagRawObservation, rawHorizontalCircle, rawVerticalCircle, rawEDMDistance,
                   face);
-        AddElement(4, TagLeftRightOffset, FormatFixedOrEmpty(rightOffset, 8));
-        AddElement(4, TagInOutOffset, FormatFixedOrEmpty(outOffset, 8));
-        AddElement(4, TagDownUpOffset, FormatFixedOrEmpty(upOffset, 8));
+        AddNumberElement(4, TagLeftRightOffset, rightOffset, 8);
+        AddNumberElement(4, TagInOutOffset, outOffset, 8);
+        AddNumberElement(4, TagDownUpOffset, upOffset, 8);
         CloseElement();
     } else if (upOffset == 0.0 && !(rightOffset != 0.0 && outOffset != 0.0)) {
         // The older form holds one horizontal offset only, as a direction
@@ -150,7 +164,7 @@ void TFieldLedgerFile::AddOffsetObservation(std::string_view pointName, std::str
         AddCircle(4, TagRawObservation, rawHorizontalCircle, rawVerticalCircle, rawEDMDistance,
                   face);
         AddElement(4, TagDirection, direction);
-        AddElement(4, TagDistance, FormatFixedOrEmpty(distance, 8));
+        AddNumberElement(4, TagDistance, distance, 8);
         CloseElement();
     }
     CloseObservation();
@@ -161,8 +175,8 @@ void TFieldLedgerFile::AddPointCoordinates(std::string_view pointName, std::stri
                                            double elevation)
 {
     OpenElement(2, TagPointRecord, AttrID, NewRecordID());
-    AddElement(3, TagName, CleanText(pointName));
-    AddElement(3, TagCode, CleanText(code));
+    AddCleanElement(3, TagName, pointName);
+    AddCleanElement(3, TagCode, code);
     if (methodKind == 0)
         AddElement(3, TagMethod, ValueCoordinates);
     else if (methodKind == 1)
@@ -172,18 +186,15 @@ void TFieldLedgerFile::AddPointCoordinates(std::string_view pointName, std::stri
     AddElement(3, TagDeleted, ValueFalse);
     AddLine("");
     OpenElement(3, TagGrid);
-    AddElement(4, TagNorth, FormatFixedOrEmpty(north, 4));
-    AddElement(4, TagEast, FormatFixedOrEmpty(east, 4));
-    AddElement(4, TagElevation, FormatFixedOrEmpty(elevation, 4));
+    AddNumberElement(4, TagNorth, north, 4);
+    AddNumberElement(4, TagEast, east, 4);
+    AddNumberElement(4, TagElevation, elevation, 4);
     CloseElement();
     if (FResectionErrors.Active) {
         OpenElement(3, TagResectionStandardErrors);
-        AddElement(4, TagNorthStandardError,
-                   FormatFixedOrEmpty(FResectionErrors.NorthStandardError, 4));
-        AddElement(4, TagEastStandardError,
-                   FormatFixedOrEmpty(FResectionErrors.EastStandardError, 4));
-        AddElement(4, TagElevationStandardError,
-                   FormatFixedOrEmpty(FResectionErrors.ElevationStandardError, 4));
+        AddNumberElement(4, TagNorthStandardError, FResectionErrors.NorthStandardError, 4);
+        AddNumberElement(4, TagEastStandardError, FResectionErrors.EastStandardError, 4);
+        AddNumberElement(4, TagElevationStandardError, FResectionErrors.ElevationStandardError, 4);
         CloseElement();
         FResectionErrors.Active = false;
     }
@@ -207,7 +218,7 @@ void TFieldLedgerFile::AddNoteRecord(std::string_view text)
 {
     OpenElement(2, TagNoteRecord, AttrID, NewRecordID());
     OpenElement(3, TagNotes);
-    AddElement(4, TagNote, CleanText(text));
+    AddCleanElement(4, TagNote, text);
     CloseElement();
     CloseElement();
     AddLine("");
@@ -239,15 +250,15 @@ void TFieldLedgerFile::AddResidualsRecord(std::string_view pointName, double del
     AddElement(4, TagPointName, pointName);
     AddLine("");
     OpenElement(4, TagGridResidual);
-    AddElement(5, TagResidualDeltaNorth, FormatFixedOrEmpty(deltaNorth, 8));
-    AddElement(5, TagResidualDeltaEast, FormatFixedOrEmpty(deltaEast, 8));
-    AddElement(5, TagResidualDeltaElevation, FormatFixedOrEmpty(deltaElevation, 8));
+    AddNumberElement(5, TagResidualDeltaNorth, deltaNorth, 8);
+    AddNumberElement(5, TagResidualDeltaEast, deltaEast, 8);
+    AddNumberElement(5, TagResidualDeltaElevation, deltaElevation, 8);
     CloseElement();
     AddLine("");
     OpenElement(4, TagAngleResidual);
-    AddElement(5, TagHorizontalCircle, FormatFixedOrEmpty(horizontalCircle, 10));
-    AddElement(5, TagVerticalCircle, FormatFixedOrEmpty(verticalCircle, 10));
-    AddElement(5, TagSlopeDistance, FormatFixedOrEmpty(slopeDistance, 10));
+    AddNumberElement(5, TagHorizontalCircle, horizontalCircle, 10);
+    AddNumberElement(5, TagVerticalCircle, verticalCircle, 10);
+    AddNumberElement(5, TagSlopeDistance, slopeDistance, 10);
     CloseElement();
     CloseElement();
     AddLine("");
@@ -262,12 +273,6 @@ void TFieldLedgerFile::EndStationResiduals()
 std::string TFieldLedgerFile::FindObservationID(std::string_view pointName) const
 {
     return FObservationIndex.FindObservationID(ObservationNameLine(pointName), FResidualCount);
-}
-
-bool TFieldLedgerFile::AttachObservationIndex()
-{
-    SetLineObserver([this](std::string_view line) { FObservationIndex.Observe(line); });
-    return true;
 }
 
 bool TFieldLedgerFile::HasCircle(std::size_t entry) const

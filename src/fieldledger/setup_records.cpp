@@ -33,8 +33,8 @@ void TFieldLedgerFile::AddInstrumentRecord(std::string_view instrumentType, doub
     std::string type = CleanText(instrumentType.empty() ? ValueManual : instrumentType);
     OpenElement(2, TagInstrumentRecord, AttrID, NewRecordID());
     AddElement(3, TagType, type);
-    AddElement(3, TagRefractiveIndex, FormatFixedOrEmpty(refractiveIndex, 1));
-    AddElement(3, TagCarrierWavelength, FormatFixedOrEmpty(CarrierWavelengthOf(carrierValue), 1));
+    AddNumberElement(3, TagRefractiveIndex, refractiveIndex, 1);
+    AddNumberElement(3, TagCarrierWavelength, CarrierWavelengthOf(carrierValue), 1);
     AddElement(3, TagEDMMeasurementMode, ValueDefault);
     AddElement(3, TagSetHorizontalCircleMode, ValueDoNothing);
     AddElement(3, TagServo, ValueNoServo);
@@ -58,9 +58,9 @@ void TFieldLedgerFile::AddAtmosphereRecord(double temperature, double pressure, 
     if (temperature == NullValue && pressure == NullValue)
         ppm = 0.0;
     OpenElement(2, TagAtmosphereRecord, AttrID, NewRecordID());
-    AddElement(3, TagPressure, FormatFixedOrEmpty(pressure, 2));
-    AddElement(3, TagTemperature, FormatFixedOrEmpty(temperature, 1));
-    AddElement(3, TagPPM, FormatFixedOrEmpty(ppm, 1));
+    AddNumberElement(3, TagPressure, pressure, 2);
+    AddNumberElement(3, TagTemperature, temperature, 1);
+    AddNumberElement(3, TagPPM, ppm, 1);
     AddElement(3, TagRefraction, ValueRefraction);
     if (FFileVersion >= 4.0)
         AddElement(3, TagPressureInputMethod, ValueKeyedIn);
@@ -80,7 +80,7 @@ void TFieldLedgerFile::AddStationRecord(std::string_view stationName, int scaleT
     FStationID = FNextID;
     std::string height = FormatFixedOrEmpty(theodoliteHeight, 3);
     OpenElement(2, TagStationRecord, AttrID, NewRecordID());
-    AddElement(3, TagStationName, CleanText(stationName));
+    AddCleanElement(3, TagStationName, stationName);
     AddElement(3, TagTheodoliteHeight, height);
     OpenElement(3, TagRawTheodoliteHeight);
     AddElement(4, TagMeasurementMethod, ValueTrueHeight);
@@ -92,8 +92,7 @@ void TFieldLedgerFile::AddStationRecord(std::string_view stationName, int scaleT
     AddElement(3, TagAtmosphereID, RecordIDText(FAtmosphereID));
     AddElement(3, TagNumberOfBacksightMeasurements, ValueOne);
     AddElement(3, TagNumberOfBacksightPoints, ValueOne);
-    AddElement(3, TagScaleFactor,
-               FormatFixedOrEmpty(scaleFactor == NullValue ? 1.0 : scaleFactor, 8));
+    AddNumberElement(3, TagScaleFactor, scaleFactor == NullValue ? 1.0 : scaleFactor, 8);
     AddElement(3, TagScaleType, scaleType == 1 ? ValueFree : ValueFixed);
     AddElement(3, TagScaleFactorStandardError, "");
     if (stationType >= 0 && stationType <= 3)
@@ -114,8 +113,8 @@ void TFieldLedgerFile::AddTargetRecord(double prismConstant, double prismOffset,
     OpenElement(2, TagTargetRecord, AttrID, NewRecordID());
     if (FFileVersion >= 4.0)
         AddElement(3, TagPrismType, ValueUnknownPrism);
-    AddElement(3, TagPrismConstant, FormatFixedOrEmpty(prismConstant, 3));
-    AddElement(3, TagPrismOffset, FormatFixedOrEmpty(prismOffset, 3));
+    AddNumberElement(3, TagPrismConstant, prismConstant, 3);
+    AddNumberElement(3, TagPrismOffset, prismOffset, 3);
     AddElement(3, TagTargetHeight, height);
     OpenElement(3, TagRawTargetHeight);
     AddElement(4, TagMeasurementMethod, ValueTrueHeight);
@@ -139,13 +138,13 @@ void TFieldLedgerFile::AddBackBearingRecord(std::string_view station, std::strin
     FBackSightName = UpperAscii(backSight);
     OpenElement(2, TagBackBearingRecord, AttrID, NewRecordID());
     AddElement(3, TagStationRecordID, RecordIDText(FStationID));
-    AddElement(3, TagStation, CleanText(station));
-    AddElement(3, TagBackSight, CleanText(backSight));
-    AddElement(3, TagFace1HorizontalCircle, FormatFixedOrEmpty(face1HorizontalCircle, 8));
-    AddElement(3, TagFace2HorizontalCircle, FormatFixedOrEmpty(face2HorizontalCircle, 8));
-    AddElement(3, TagOrientationCorrection, FormatFixedOrEmpty(orientationCorrection, 8));
-    AddElement(3, TagOrientationCorrectionStandardError,
-               FormatFixedOrEmpty(orientationCorrectionStandardError, 8));
+    AddCleanElement(3, TagStation, station);
+    AddCleanElement(3, TagBackSight, backSight);
+    AddNumberElement(3, TagFace1HorizontalCircle, face1HorizontalCircle, 8);
+    AddNumberElement(3, TagFace2HorizontalCircle, face2HorizontalCircle, 8);
+    AddNumberElement(3, TagOrientationCorrection, orientationCorrection, 8);
+    AddNumberElement(3, TagOrientationCorrectionStandardError, orientationCorrectionStandardError,
+                     8);
     CloseElement();
     AddLine("");
 }

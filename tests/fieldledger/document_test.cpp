@@ -102,6 +102,57 @@ TEST(FieldLedgerDocument, NumberTexts)
         EXPECT_EQ(TFieldLedgerFile::FormatFixedOrEmpty(c.value, c.decimals), c.text) << c.value;
 }
 
+// Records write their numbers straight into the line; the texts are those of
+// FormatFixedOrEmpty, also where the short form has no room (the exponent
+// form, long digits) and for values that are not finite.
+TEST(FieldLedgerDocument, NumberElementsHaveTheTextsOfFormatFixedOrEmpty)
+{
+    const double values[] = {
+        1234.5678, -0.004,    0.0,       -1.0e-300,  1.0e20,   -2.5e25, 123456789012345678.0,
+        9.99e17,   NullValue, 1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0};
+    for (double value : values) {
+        MemoryDocument m;
+        m.sink.Lines.clear();
+        m.doc.AddAtmosphereRecord(value, value, value);
+        ASSERT_GE(m.sink.Lines.size(), 4u);
+        EXPECT_EQ(m.sink.Lines[1],
+                  TFieldLedgerFile::ElementLine(3, "Pressure",
+                                                TFieldLedgerFile::FormatFixedOrEmpty(value, 2)))
+            << value;
+        EXPECT_EQ(m.sink.Lines[2],
+                  TFieldLedgerFile::ElementLine(3, "Temperature",
+                                                TFieldLedgerFile::FormatFixedOrEmpty(value, 1)))
+            << value;
+    }
+}
+
+// One line buffer serves every line: a long value that grows sixfold when
+// escaped, then short lines again.
+TEST(FieldLedgerDocument, LongValuesAfterShortOnes)
+{
+    platform::SelectCodePage(1252);
+    MemoryDocument m;
+    m.sink.Lines.clear();
+    std::string note = "a&" + std::string(5000, '"') + "\xe9";
+    m.doc.AddNoteRecord("short");
+    m.doc.AddNoteRecord(note);
+    m.doc.AddNoteRecord("x");
+    std::string quotes;
+    for (int i = 0; i < 5000; ++i)
+        quotes += "&quot;";
+    std::vector<std::string> notes;
+    for (const std::string &line : m.sink.Lines)
+        if (line.find("<Note>") != std::string::npos)
+            notes.push_back(line);
+    std::vector<std::string> expected = {
+        "                <Note>short</Note>",
+        "                <Note>a_" + quotes + "\xc3\xa9</Note>",
+        "                <Note>x</Note>",
+    };
+    EXPECT_EQ(notes, expected);
+    platform::SelectCodePage(0);
+}
+
 TEST(FieldLedgerDocument, TimeStampNeedsADateAndATime)
 {
     MemoryDocument m;
