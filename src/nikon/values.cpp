@@ -22,25 +22,6 @@ std::string NextField(std::string &s, char separator)
     return field;
 }
 
-std::string_view NextField(std::string_view &s, char separator)
-{
-    // Blanks only, at both ends.
-    auto trim = [](const char *b, const char *e) {
-        while (b < e && *b == ' ')
-            ++b;
-        while (e > b && e[-1] == ' ')
-            --e;
-        return std::string_view(b, static_cast<std::size_t>(e - b));
-    };
-    const char *begin = s.data(), *end = begin + s.size();
-    const char *cut = begin;
-    while (cut < end && *cut != separator)
-        ++cut;
-    std::string_view field = trim(begin, cut);
-    s = cut == end ? std::string_view() : trim(cut + 1, end);
-    return field;
-}
-
 namespace {
 
 // Degrees from the digits DDDMMSSs of the 5-decimal text of a packed angle.
@@ -60,32 +41,27 @@ double DegreesOfDigits(double sign, std::uint64_t digits)
 // other text.
 bool PackedDigits(std::string_view text, bool &negative, std::uint64_t &digits)
 {
-    const char *p = text.data(), *end = p + text.size();
+    const char *p = text.data(), *const end = p + text.size();
     if (p == end)
         return false;
     negative = *p == '-';
     if (negative || *p == '+')
         ++p;
-    std::uint64_t whole = 0;
-    int count = 0, decimals = -1; // -1: no point yet
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-        if (d < 10) {
-            whole = whole * 10 + d;
-            ++count;
-            if (decimals >= 0 && ++decimals > 5)
-                return false;
-        } else if (*p == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-        if (count > 15)
-            return false;
+    const char *const first = p;
+    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+    long count = p - first, decimals = 0;
+    if (p < end && *p == '.') {
+        const char *const point = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+        decimals = p - point;
+        count += decimals;
     }
-    if (count == 0)
+    if (p != end || count == 0 || count > 15 || decimals > 5)
         return false;
-    for (int i = decimals < 0 ? 0 : decimals; i < 5; ++i)
+    for (long i = decimals; i < 5; ++i)
         whole *= 10;
     if (whole >= 100000000000000ULL) // 10^9 degrees
         return false;

@@ -79,32 +79,27 @@ constexpr double ExactPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 
 // for any other text.
 bool ParseShortDecimal(std::string_view text, double &value)
 {
-    const char *p = text.data(), *end = p + text.size();
+    const char *p = text.data(), *const end = p + text.size();
     if (p == end)
         return false;
     const bool negative = *p == '-';
     if (negative || *p == '+')
         ++p;
-    std::uint64_t whole = 0;
-    int digits = 0, decimals = -1; // -1: no point yet
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-        if (d < 10) {
-            whole = whole * 10 + d;
-            ++digits;
-            if (decimals >= 0)
-                ++decimals;
-        } else if (*p == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-        if (digits > 15)
-            return false;
+    const char *const first = p;
+    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+    long digits = p - first, decimals = 0;
+    if (p < end && *p == '.') {
+        const char *const point = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+        decimals = p - point;
+        digits += decimals;
     }
-    if (digits == 0)
+    if (p != end || digits == 0 || digits > 15)
         return false;
-    value = static_cast<double>(whole) / ExactPowersOfTen[decimals < 0 ? 0 : decimals];
+    value = static_cast<double>(whole) / ExactPowersOfTen[decimals];
     if (negative)
         value = -value;
     return true;
