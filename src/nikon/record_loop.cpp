@@ -96,7 +96,7 @@ bool NikonReader::ReadNikonRecords()
             if (!IsV2File)
                 BacksightPending = true;
         } else if (code == "SO") {
-            HandleStakeout(std::string(fields), CurrentStation);
+            HandleStakeout(fields, CurrentStation);
         } else if (code == "CO") {
             FUpper.assign(fields);
             for (char &c : FUpper)

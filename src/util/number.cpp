@@ -648,6 +648,14 @@ void AppendLongFixed(std::string &out, bool negative, const Significand &r, int 
 // It may write anywhere in the room of FixedShortLength bytes at out.
 std::size_t WriteScaled(char *out, bool negative, std::uint64_t n, int decimals)
 {
+    if (n == 0) { // "0", "0.000"
+        out[0] = '0';
+        if (decimals <= 0)
+            return 1;
+        out[1] = '.';
+        std::memset(out + 2, '0', static_cast<std::size_t>(decimals));
+        return static_cast<std::size_t>(decimals) + 2;
+    }
     const bool sign = negative && n != 0;
     const int digits = DecimalLength(n);
     const int total = digits > decimals ? digits : decimals + 1;

@@ -88,6 +88,9 @@ public:
     void FinishOutput();
 
     const WriterState &State() const { return FState; }
+    // False for the DC and KEL files, which write no time stamps: the
+    // reader need not make them.
+    bool KeepsTimeStamps() const { return FState.Format != 1 && FState.Format != 2; }
     const std::vector<ResectionResidual> &ResidualLines() const { return FResidualLines; }
 
 private:
