@@ -11,7 +11,7 @@ std::string TruncateMbcs(std::string_view s, int n)
     return std::string(TruncatedView(s, n));
 }
 
-std::string_view TruncatedView(std::string_view s, int n)
+std::string_view TruncatedViewOf(std::string_view s, int n)
 {
     if (n < 0 || static_cast<std::size_t>(n) >= s.size())
         return s;

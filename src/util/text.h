@@ -10,8 +10,15 @@ namespace rawbridge {
 // Longest prefix of s of at most n bytes that ends on a character boundary;
 // s unchanged when n is negative or not less than its length.
 std::string TruncateMbcs(std::string_view s, int n);
-// The same cut as a view into s.
-std::string_view TruncatedView(std::string_view s, int n);
+// The same cut as a view into s. Inline for the common case, a text that
+// needs no cut.
+std::string_view TruncatedViewOf(std::string_view s, int n);
+inline std::string_view TruncatedView(std::string_view s, int n)
+{
+    if (n < 0 || static_cast<std::size_t>(n) >= s.size())
+        return s;
+    return TruncatedViewOf(s, n);
+}
 // Cut to width, then left-justified (PadRight) or right-justified (PadLeft)
 // to exactly width bytes.
 std::string PadRight(std::string_view s, unsigned char width);

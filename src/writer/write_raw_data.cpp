@@ -99,17 +99,6 @@ const ObservationValues &FillObservation(ObservationValues &obs, std::string_vie
 
 } // namespace
 
-double DistanceToMetres(double value, int distanceUnit)
-{
-    if (value == NullValue)
-        return value;
-    switch (distanceUnit) {
-    case 1: return value * 0.3048;
-    case 2: return value * 0.304800609601;
-    default: return value;
-    }
-}
-
 TWriteRawData::TWriteRawData(unsigned char format, double fileVersion, double productVersion,
                              LineSink &lines, const std::string &outputFileName)
     : FOutputFileName(outputFileName)
