@@ -50,7 +50,8 @@ std::string ReferenceFixed(double value, int decimals)
             bool up = digits[18] >= '5';
             digits.resize(18);
             if (up && Increment(digits)) {
-                digits = "1" + digits.substr(0, 17);
+                digits.assign(18, '0'); // it carried: all nines became zeros
+                digits[0] = '1';
                 ++exponent;
             }
         }
@@ -61,7 +62,7 @@ std::string ReferenceFixed(double value, int decimals)
         std::string r = negative ? "-" : "";
         r += digits.substr(0, 1);
         if (digits.size() > 1)
-            r += "." + digits.substr(1);
+            r.append(".").append(digits, 1);
         return r + "E" + std::to_string(exponent - 1);
     }
     std::string intPart = "0", fracPart;
