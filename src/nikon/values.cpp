@@ -25,7 +25,7 @@ std::string NextField(std::string &s, char separator)
 namespace {
 
 // Degrees from the digits DDDMMSSs of the 5-decimal text of a packed angle.
-double DegreesOfDigits(double sign, std::uint64_t digits)
+inline double DegreesOfDigits(double sign, std::uint64_t digits)
 {
     double degrees = static_cast<double>(digits / 100000);
     int minutes = static_cast<int>(digits / 1000 % 100);
@@ -39,7 +39,7 @@ double DegreesOfDigits(double sign, std::uint64_t digits)
 // read from it (its distance from the number is far below half the fifth
 // decimal), so this is the digits DmsToDegrees works with. False for any
 // other text.
-bool PackedDigits(std::string_view text, bool &negative, std::uint64_t &digits)
+inline bool PackedDigits(std::string_view text, bool &negative, std::uint64_t &digits)
 {
     const char *p = text.data(), *const end = p + text.size();
     if (p == end)

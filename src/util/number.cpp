@@ -8,6 +8,13 @@
 #include <string>
 #include <system_error>
 
+// The steps of the common number paths go inline into their callers.
+#if defined(__GNUC__)
+#define RAWBRIDGE_HOT_INLINE [[gnu::always_inline]] inline
+#else
+#define RAWBRIDGE_HOT_INLINE inline
+#endif
+
 namespace rawbridge {
 
 namespace {
@@ -384,7 +391,7 @@ void WriteEightDigits(char *end, std::uint32_t n)
 // The eight digits of n < 10^8 at out: split into halves, quarters and
 // single digits side by side in one 64-bit word (each step a division by a
 // constant through a multiplication that no neighbour can overflow into).
-void EightDigits(char *out, std::uint32_t n)
+RAWBRIDGE_HOT_INLINE void EightDigits(char *out, std::uint32_t n)
 {
     if constexpr (std::endian::native == std::endian::little) {
         const std::uint64_t halves = n / 10000 | static_cast<std::uint64_t>(n % 10000) << 32;
@@ -442,7 +449,7 @@ void WriteDigits(char *end, std::uint64_t n, int count)
 }
 
 // The count of decimal digits of n (1 for 0).
-int DecimalLength(std::uint64_t n)
+RAWBRIDGE_HOT_INLINE int DecimalLength(std::uint64_t n)
 {
     const int bits = 64 - std::countl_zero(n | 1);
     int d = (bits * 1233) >> 12; // bits x log10 2, a little under
@@ -456,7 +463,7 @@ struct Wide {
     std::uint64_t High = 0, Low = 0;
 };
 
-Wide Multiply(std::uint64_t a, std::uint64_t b)
+RAWBRIDGE_HOT_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b)
 {
 #if defined(__SIZEOF_INT128__)
     const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
@@ -493,7 +500,7 @@ constexpr std::uint64_t HalfUnits[19] = {
 // (for j = 0 when F >= 1/2). F is known to 64 bits, which settles that but
 // for a fraction within 2^-64 of the bound: false then, and for every value
 // out of this range, so that the digit-string path decides.
-bool FastScaled(double magnitude, int decimals, std::uint64_t &n)
+RAWBRIDGE_HOT_INLINE bool FastScaled(double magnitude, int decimals, std::uint64_t &n)
 {
     if (decimals > 19 || !(magnitude < 1e17))
         return false;
@@ -615,7 +622,7 @@ void AppendLongFixed(std::string &out, bool negative, const Significand &r, int 
         while (i > 0 && digits[static_cast<std::size_t>(i - 1)] == '9')
             --i;
         if (i == 0) {
-            digits = "1";
+            digits.assign(1, '1');
             ++exponent;
         } else {
             ++digits[static_cast<std::size_t>(i - 1)];
@@ -646,7 +653,8 @@ void AppendLongFixed(std::string &out, bool negative, const Significand &r, int 
 // whole part (at least one digit) and the sign (none when every digit is
 // zero), written from the end. Its length.
 // It may write anywhere in the room of FixedShortLength bytes at out.
-std::size_t WriteScaled(char *out, bool negative, std::uint64_t n, int decimals)
+RAWBRIDGE_HOT_INLINE std::size_t WriteScaled(char *out, bool negative, std::uint64_t n,
+                                             int decimals)
 {
     if (n == 0) { // "0", "0.000"
         out[0] = '0';
