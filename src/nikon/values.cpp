@@ -195,7 +195,7 @@ std::string MonthNumber(std::string_view abbreviation)
     std::string up = UpperAscii(abbreviation);
     for (int i = 0; i < 12; ++i)
         if (up == Months[i])
-            return (i < 9 ? "0" : "") + std::to_string(i + 1);
+            return {static_cast<char>('0' + (i + 1) / 10), static_cast<char>('0' + (i + 1) % 10)};
     return {};
 }
 
