@@ -71,8 +71,9 @@ public:
     }
     void PointRecord(const PointValues &point) override
     {
-        FJob.Points.push_back(JobPoint{point.Name, point.Code, point.Derivation, point.East,
-                                       point.North, point.Elevation});
+        FJob.Points.push_back(JobPoint{std::string(point.Name), std::string(point.Code),
+                                       std::string(point.Derivation), point.East, point.North,
+                                       point.Elevation});
     }
     void PointRecordWithErrors(const PointValues &point, double, double, double) override
     {

@@ -136,7 +136,7 @@ private:
     void HandleCoordinate(std::string_view fields, std::string_view code, std::size_t next);
     bool FindStdDevOfCoords(std::size_t start, double &sdNorth, double &sdEast,
                             double &sdElevation) const;
-    void HandleStakeout(const std::string &fields, const std::string &station);
+    void HandleStakeout(std::string_view fields, const std::string &station);
     void HandleStakeoutDeltas(const std::string &text);
     // True when it wrote something; false when it stopped early.
     bool HandleAtmosphereComment(const std::string &text);
@@ -151,7 +151,7 @@ private:
 
     double Angle(double raw) const; // AngleFromRaw with this job's unit and factor
     // The time stamp of the observation just read, in a buffer of the reader
-    // that the next call reuses.
+    // that the next call reuses; empty for an output that keeps none.
     const std::string &Stamp();
 
     std::vector<std::string_view> FOwnedViews; // the lines, when given as strings

@@ -7,11 +7,19 @@ namespace rawbridge {
 
 namespace {
 
+std::string_view TrimSpacesLeftView(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return s.substr(i);
+}
+
 // The text after the label and its separator, with the blanks that follow
 // skipped: "O/S MSR: 7" names point 7 as "O/S MSR:7" does.
 std::string AfterLabel(std::string_view line, std::size_t count)
 {
-    return TrimSpacesLeft(SafeSub(line, count));
+    return std::string(TrimSpacesLeftView(SafeSub(line, count)));
 }
 
 const char *const OffsetKeywords[] = {"RIGHT=", "LEFT=", "OUT=", "IN=", "UP=", "DOWN="};
@@ -48,7 +56,7 @@ std::string JoinOffsetValues(std::string text)
 
 // One offset item: a keyword that sets the sign, then the value; an item
 // without its keyword keeps the sign of the item before.
-double OffsetItem(const std::string &item, std::string_view plus, std::string_view minus,
+double OffsetItem(std::string_view item, std::string_view plus, std::string_view minus,
                   double &sign)
 {
     const std::string up = UpperAscii(item);
@@ -68,9 +76,10 @@ double OffsetItem(const std::string &item, std::string_view plus, std::string_vi
 
 OffsetMeasurement ParseOffsetMeasurement(std::string_view line)
 {
-    std::string s = AfterLabel(line, 11); // "CO,O/S MSR" and one separator
+    // "CO,O/S MSR" and one separator, then the blanks after it.
+    std::string_view s = TrimSpacesLeftView(SafeSub(line, 11));
     OffsetMeasurement m;
-    m.Name = TruncateMbcs(NextField(s, ' '), 16);
+    m.Name = TruncatedView(NextField(s, ' '), 16);
     NextField(s, ' ');
     m.SlopeDistance = NumberOrNull(NextField(s, ' '));
     m.HorizontalAngle = NumberOrNull(NextField(s, ' '));
@@ -80,7 +89,9 @@ OffsetMeasurement ParseOffsetMeasurement(std::string_view line)
 
 Offsets ParseOffsets(std::string_view line)
 {
-    std::string s = JoinOffsetValues(AfterLabel(line, 10)); // "CO,OFFSET" and one separator
+    const std::string joined =
+        JoinOffsetValues(AfterLabel(line, 10)); // "CO,OFFSET" and one separator
+    std::string_view s = joined;
     Offsets o;
     double sign = 1.0;
     o.Right = OffsetItem(NextField(s, ' '), "RIGHT=", "LEFT=", sign);

@@ -2,6 +2,7 @@
 
 #include "nikon/nikon_reader.h"
 #include "nikon/values.h"
+#include "writer/write_raw_data.h"
 
 namespace rawbridge {
 
@@ -25,6 +26,10 @@ double NikonReader::Angle(double raw) const
 
 const std::string &NikonReader::Stamp()
 {
+    if (!FWriter.KeepsTimeStamps()) {
+        FStamp.clear();
+        return FStamp;
+    }
     TimeStampInto(FStamp, FRun.DateText, FRun.TimeText);
     return FStamp;
 }

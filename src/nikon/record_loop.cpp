@@ -1,5 +1,7 @@
 // The reader's main loop: the header, then each record line classified by its
 // record code and comment text and handed to its handler.
+#include <cstdint>
+
 #include "nikon/nikon_reader.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
@@ -14,15 +16,65 @@ bool IsCoordinateCode(std::string_view code)
            code == "RE";
 }
 
-bool IsAtmosphereComment(std::string_view up)
+// Which pairs of adjacent characters a text holds, as bits of one word: a
+// word whose pairs are not all there cannot be in the text, so most of the
+// keyword searches of a comment end without looking at it.
+constexpr std::uint64_t PairBit(char first, char second)
 {
-    return Contains(up, "TEMP") && Contains(up, "PRESS");
+    return std::uint64_t{1} << ((static_cast<unsigned char>(first) * 31U +
+                                 static_cast<unsigned char>(second)) &
+                                63U);
 }
 
-bool IsResidualsComment(std::string_view up)
+struct Keyword {
+    constexpr Keyword(const char *text) : Text(text)
+    {
+        for (std::size_t i = 1; i < Text.size(); ++i)
+            Pairs |= PairBit(Text[i - 1], Text[i]);
+    }
+    std::string_view Text;
+    std::uint64_t Pairs = 0;
+};
+
+// A comment upper-cased, with the pairs it holds.
+class UpperComment {
+public:
+    // Upper-cases text into room (ASCII letters only).
+    UpperComment(std::string &room, std::string_view text)
+    {
+        room.assign(text);
+        char previous = 0;
+        for (char &c : room) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            FPairs |= PairBit(previous, c);
+            previous = c;
+        }
+        FText = room;
+    }
+    bool Has(const Keyword &word) const
+    {
+        return (FPairs & word.Pairs) == word.Pairs && Contains(FText, word.Text);
+    }
+
+private:
+    std::string_view FText;
+    std::uint64_t FPairs = 0;
+};
+
+constexpr Keyword Temp = "TEMP", Press = "PRESS", SoDeltas = "SO DELTAS", OffsetMeasure = "O/S MSR",
+                  Offset = "OFFSET", Start = "START", Finish = "FINISH", Resection = "RESECTION",
+                  Residuals = "RESIDUALS:", Dha = "DHA", Dvd = "DVD", Dhd = "DHD",
+                  StdDevOfCoords = "STD DEV OF COORDS";
+
+bool IsAtmosphereComment(const UpperComment &up)
 {
-    return Contains(up, "RESIDUALS:") ||
-           (Contains(up, "DHA") && Contains(up, "DVD") && Contains(up, "DHD"));
+    return up.Has(Temp) && up.Has(Press);
+}
+
+bool IsResidualsComment(const UpperComment &up)
+{
+    return up.Has(Residuals) || (up.Has(Dha) && up.Has(Dvd) && up.Has(Dhd));
 }
 
 } // namespace
@@ -87,8 +139,8 @@ bool NikonReader::ReadNikonRecords()
         } else if (code == "F1" || code == "F2") {
             HandleObservation(fields, CurrentStation, code);
             if (InResection && PendingResectionLine.empty()) {
-                PendingResectionLine = code;
-                PendingResectionLine += ',';
+                PendingResectionLine.clear();
+                PendingResectionLine.append(code).append(1, ',');
                 PendingResectionLine += fields;
             }
         } else if (code == "ST") {
@@ -96,13 +148,9 @@ bool NikonReader::ReadNikonRecords()
             if (!IsV2File)
                 BacksightPending = true;
         } else if (code == "SO") {
-            HandleStakeout(std::string(fields), CurrentStation);
+            HandleStakeout(fields, CurrentStation);
         } else if (code == "CO") {
-            FUpper.assign(fields);
-            for (char &c : FUpper)
-                if (c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 'a' + 'A');
-            const std::string_view up = FUpper;
+            const UpperComment up(FUpper, fields);
             bool note = true;
             if (IsAtmosphereComment(up)) {
                 // A comment on which the handler stops without writing
@@ -110,32 +158,32 @@ bool NikonReader::ReadNikonRecords()
                 if (HandleAtmosphereComment(std::string(fields)))
                     note = false;
             }
-            if (Contains(up, "SO DELTAS")) {
+            if (up.Has(SoDeltas)) {
                 HandleStakeoutDeltas(std::string(fields));
                 note = false;
             }
-            if (Contains(up, "O/S MSR") || Contains(up, "OFFSET")) {
+            if (up.Has(OffsetMeasure) || up.Has(Offset)) {
                 // Only comments whose offsets the output already holds are
                 // left out; anything else would lose them.
                 if (heldOffsetLines != std::string::npos &&
                     (index == heldOffsetLines || index == heldOffsetLines + 1))
                     note = false;
             }
-            if (Contains(up, "START") && Contains(up, "RESECTION")) {
+            if (up.Has(Start) && up.Has(Resection)) {
                 if (StartResection(CurrentStation, next)) {
                     InResection = true;
                     PendingResectionLine.clear();
                     ResidualCount = 0;
                 }
             }
-            if (Contains(up, "FINISH") && Contains(up, "RESECTION"))
+            if (up.Has(Finish) && up.Has(Resection))
                 InResection = false;
             if (IsResidualsComment(up)) {
                 ++ResidualCount;
                 HandleResiduals(fields, ResidualCount, index);
                 note = false;
             }
-            if (Contains(up, "STD DEV OF COORDS")) {
+            if (up.Has(StdDevOfCoords)) {
                 if (IsV2File)
                     FWriter.WriteResectionResiduals(true);
                 note = false;

@@ -22,25 +22,29 @@ double Reversed(double delta)
 
 } // namespace
 
-void NikonReader::HandleStakeout(const std::string &fields, const std::string &station)
+void NikonReader::HandleStakeout(std::string_view fields, const std::string &station)
 {
-    std::string rest = fields;
-    Obs.PointName = TruncateMbcs(NextField(rest, ','), 16);
+    std::string_view rest = fields;
+    Obs.PointName = TruncatedView(NextField(rest, ','), 16);
     // The design name goes into the code whole; only names are cut to 16.
-    std::string design = NextField(rest, ',');
+    std::string_view design = NextField(rest, ',');
     Obs.TargetHeight = NumberOrNull(NextField(rest, ','));
     Obs.SlopeDistance = NumberOrNull(NextField(rest, ','));
     Obs.HorizontalAngle = NumberOrNull(NextField(rest, ','));
     Obs.VerticalAngle = NumberOrNull(NextField(rest, ','));
     FRun.TimeText = NextField(rest, ',');
-    std::string code = NextField(rest, ',');
-    Obs.Code = code.empty() ? design : design + ":" + code;
+    std::string_view code = NextField(rest, ',');
+    Obs.Code = design;
+    if (!code.empty()) {
+        Obs.Code += ':';
+        Obs.Code += code;
+    }
     // The stakeout circle reading is never turned by the backsight azimuth.
     Obs.HorizontalAngle = Angle(Obs.HorizontalAngle);
     Obs.VerticalAngle = Angle(Obs.VerticalAngle);
 
     FWriter.WriteTargetHeight(Obs.TargetHeight);
-    std::string stamp = Stamp();
+    const std::string &stamp = Stamp();
     char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
     if (StakeoutDeltasPending) {
         FWriter.WriteStakeoutObservation(station, Obs.PointName, Obs.Code, Obs.SlopeDistance,

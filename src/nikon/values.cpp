@@ -22,29 +22,10 @@ std::string NextField(std::string &s, char separator)
     return field;
 }
 
-std::string_view NextField(std::string_view &s, char separator)
-{
-    // Blanks only, at both ends.
-    auto trim = [](const char *b, const char *e) {
-        while (b < e && *b == ' ')
-            ++b;
-        while (e > b && e[-1] == ' ')
-            --e;
-        return std::string_view(b, static_cast<std::size_t>(e - b));
-    };
-    const char *begin = s.data(), *end = begin + s.size();
-    const char *cut = begin;
-    while (cut < end && *cut != separator)
-        ++cut;
-    std::string_view field = trim(begin, cut);
-    s = cut == end ? std::string_view() : trim(cut + 1, end);
-    return field;
-}
-
 namespace {
 
 // Degrees from the digits DDDMMSSs of the 5-decimal text of a packed angle.
-double DegreesOfDigits(double sign, std::uint64_t digits)
+inline double DegreesOfDigits(double sign, std::uint64_t digits)
 {
     double degrees = static_cast<double>(digits / 100000);
     int minutes = static_cast<int>(digits / 1000 % 100);
@@ -58,34 +39,29 @@ double DegreesOfDigits(double sign, std::uint64_t digits)
 // read from it (its distance from the number is far below half the fifth
 // decimal), so this is the digits DmsToDegrees works with. False for any
 // other text.
-bool PackedDigits(std::string_view text, bool &negative, std::uint64_t &digits)
+inline bool PackedDigits(std::string_view text, bool &negative, std::uint64_t &digits)
 {
-    const char *p = text.data(), *end = p + text.size();
+    const char *p = text.data(), *const end = p + text.size();
     if (p == end)
         return false;
     negative = *p == '-';
     if (negative || *p == '+')
         ++p;
-    std::uint64_t whole = 0;
-    int count = 0, decimals = -1; // -1: no point yet
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-        if (d < 10) {
-            whole = whole * 10 + d;
-            ++count;
-            if (decimals >= 0 && ++decimals > 5)
-                return false;
-        } else if (*p == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-        if (count > 15)
-            return false;
+    const char *const first = p;
+    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+    long count = p - first, decimals = 0;
+    if (p < end && *p == '.') {
+        const char *const point = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+        decimals = p - point;
+        count += decimals;
     }
-    if (count == 0)
+    if (p != end || count == 0 || count > 15 || decimals > 5)
         return false;
-    for (int i = decimals < 0 ? 0 : decimals; i < 5; ++i)
+    for (long i = decimals; i < 5; ++i)
         whole *= 10;
     if (whole >= 100000000000000ULL) // 10^9 degrees
         return false;
@@ -219,7 +195,7 @@ std::string MonthNumber(std::string_view abbreviation)
     std::string up = UpperAscii(abbreviation);
     for (int i = 0; i < 12; ++i)
         if (up == Months[i])
-            return (i < 9 ? "0" : "") + std::to_string(i + 1);
+            return {static_cast<char>('0' + (i + 1) / 10), static_cast<char>('0' + (i + 1) % 10)};
     return {};
 }
 

@@ -11,7 +11,30 @@ namespace rawbridge {
 // whole of s (trimmed) is returned and s becomes empty.
 std::string NextField(std::string &s, char separator);
 // The same on a view: the field is a view into the text s looks at.
-std::string_view NextField(std::string_view &s, char separator);
+// Inline: the record loop reads every field of every line through it.
+inline std::string_view NextField(std::string_view &s, char separator)
+{
+    const char *begin = s.data(), *const end = begin + s.size();
+    const char *cut = begin;
+    while (cut < end && *cut != separator)
+        ++cut;
+    const char *last = cut;
+    while (begin < last && *begin == ' ')
+        ++begin;
+    while (last > begin && last[-1] == ' ')
+        --last;
+    if (cut == end) {
+        s = std::string_view();
+    } else {
+        const char *rest = cut + 1, *restEnd = end;
+        while (rest < restEnd && *rest == ' ')
+            ++rest;
+        while (restEnd > rest && restEnd[-1] == ' ')
+            --restEnd;
+        s = std::string_view(rest, static_cast<std::size_t>(restEnd - rest));
+    }
+    return std::string_view(begin, static_cast<std::size_t>(last - begin));
+}
 
 // Packed DDD.MMSSs degrees to decimal degrees; NullValue stays.
 double DmsToDegrees(double packed);

@@ -61,12 +61,16 @@ std::string ReadWholeFile(const std::string &path)
     if (!file)
         throw IoError("cannot open input file '" + path + "': " + ErrorText(errno));
     std::string text;
-    // The size is only a hint that saves growing the text step by step.
+    // The size is only a hint: the bytes it names are read in one piece
+    // straight into the text, and whatever follows them (a file that grew,
+    // a device that has no size) in chunks after that.
     if (std::fseek(file.get(), 0, SEEK_END) == 0) {
         long size = std::ftell(file.get());
-        if (size > 0)
-            text.reserve(static_cast<std::size_t>(size));
         std::rewind(file.get());
+        if (size > 0) {
+            text.resize(static_cast<std::size_t>(size));
+            text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+        }
     }
     char buf[65536];
     std::size_t n;

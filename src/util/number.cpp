@@ -8,6 +8,13 @@
 #include <string>
 #include <system_error>
 
+// The steps of the common number paths go inline into their callers.
+#if defined(__GNUC__)
+#define RAWBRIDGE_HOT_INLINE [[gnu::always_inline]] inline
+#else
+#define RAWBRIDGE_HOT_INLINE inline
+#endif
+
 namespace rawbridge {
 
 namespace {
@@ -79,32 +86,27 @@ constexpr double ExactPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 
 // for any other text.
 bool ParseShortDecimal(std::string_view text, double &value)
 {
-    const char *p = text.data(), *end = p + text.size();
+    const char *p = text.data(), *const end = p + text.size();
     if (p == end)
         return false;
     const bool negative = *p == '-';
     if (negative || *p == '+')
         ++p;
-    std::uint64_t whole = 0;
-    int digits = 0, decimals = -1; // -1: no point yet
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-        if (d < 10) {
-            whole = whole * 10 + d;
-            ++digits;
-            if (decimals >= 0)
-                ++decimals;
-        } else if (*p == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-        if (digits > 15)
-            return false;
+    const char *const first = p;
+    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+    long digits = p - first, decimals = 0;
+    if (p < end && *p == '.') {
+        const char *const point = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+        decimals = p - point;
+        digits += decimals;
     }
-    if (digits == 0)
+    if (p != end || digits == 0 || digits > 15)
         return false;
-    value = static_cast<double>(whole) / ExactPowersOfTen[decimals < 0 ? 0 : decimals];
+    value = static_cast<double>(whole) / ExactPowersOfTen[decimals];
     if (negative)
         value = -value;
     return true;
@@ -386,6 +388,23 @@ void WriteEightDigits(char *end, std::uint32_t n)
     }
 }
 
+// The eight digits of n < 10^8 at out: split into halves, quarters and
+// single digits side by side in one 64-bit word (each step a division by a
+// constant through a multiplication that no neighbour can overflow into).
+RAWBRIDGE_HOT_INLINE void EightDigits(char *out, std::uint32_t n)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t halves = n / 10000 | static_cast<std::uint64_t>(n % 10000) << 32;
+        const std::uint64_t high = (halves * 10486 >> 20) & 0x0000007F0000007FULL;
+        const std::uint64_t quarters = high | (halves - high * 100) << 16;
+        const std::uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000FULL;
+        const std::uint64_t digits = (tens | (quarters - tens * 10) << 8) + 0x3030303030303030ULL;
+        std::memcpy(out, &digits, sizeof digits);
+    } else {
+        WriteEightDigits(out + 8, n);
+    }
+}
+
 // Writes n in decimal ending just before end; returns where it begins.
 char *WriteDecimal(char *end, std::uint64_t n)
 {
@@ -430,13 +449,101 @@ void WriteDigits(char *end, std::uint64_t n, int count)
 }
 
 // The count of decimal digits of n (1 for 0).
-int DecimalLength(std::uint64_t n)
+RAWBRIDGE_HOT_INLINE int DecimalLength(std::uint64_t n)
 {
     const int bits = 64 - std::countl_zero(n | 1);
     int d = (bits * 1233) >> 12; // bits x log10 2, a little under
     if (d < 20 && n >= PowersOfTen[d])
         ++d;
     return d == 0 ? 1 : d;
+}
+
+// A 64 x 64-bit product in two halves.
+struct Wide {
+    std::uint64_t High = 0, Low = 0;
+};
+
+RAWBRIDGE_HOT_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b)
+{
+#if defined(__SIZEOF_INT128__)
+    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+    const std::uint64_t aLow = a & 0xffffffffU, aHigh = a >> 32;
+    const std::uint64_t bLow = b & 0xffffffffU, bHigh = b >> 32;
+    const std::uint64_t ll = aLow * bLow, lh = aLow * bHigh, hl = aHigh * bLow, hh = aHigh * bHigh;
+    const std::uint64_t middle = (ll >> 32) + (lh & 0xffffffffU) + (hl & 0xffffffffU);
+    return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xffffffffU)};
+#endif
+}
+
+constexpr std::uint64_t Half = std::uint64_t{1} << 63;
+
+// ceil(2^63 / 10^j) for j = 0..18: half of one unit at the j-th digit after
+// the point, as a 64-bit fraction, rounded up.
+constexpr std::uint64_t HalfUnitAt(int j)
+{
+    return (Half + PowersOfTen[j] - 1) / PowersOfTen[j];
+}
+constexpr std::uint64_t HalfUnits[19] = {
+    HalfUnitAt(0),  HalfUnitAt(1),  HalfUnitAt(2),  HalfUnitAt(3),  HalfUnitAt(4),
+    HalfUnitAt(5),  HalfUnitAt(6),  HalfUnitAt(7),  HalfUnitAt(8),  HalfUnitAt(9),
+    HalfUnitAt(10), HalfUnitAt(11), HalfUnitAt(12), HalfUnitAt(13), HalfUnitAt(14),
+    HalfUnitAt(15), HalfUnitAt(16), HalfUnitAt(17), HalfUnitAt(18)};
+
+// The common case of ScaledRounded(SignificandOf(magnitude), decimals), in
+// one step from the exact value: a positive magnitude below 10^17 with up to
+// 19 decimals. With q = floor(magnitude x 10^decimals) and F the fraction
+// left, q has L digits and the 18 significant digits end j = 18 - L places
+// after the last decimal. Rounding there first and then at the last decimal
+// (both halves away from zero) goes up exactly when F >= 1/2 - 10^-j / 2
+// (for j = 0 when F >= 1/2). F is known to 64 bits, which settles that but
+// for a fraction within 2^-64 of the bound: false then, and for every value
+// out of this range, so that the digit-string path decides.
+RAWBRIDGE_HOT_INLINE bool FastScaled(double magnitude, int decimals, std::uint64_t &n)
+{
+    if (decimals > 19 || !(magnitude < 1e17))
+        return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    const int k = 1075 - biased; // magnitude = m / 2^k exactly
+    if (biased == 0 || k < 1 || k > 127)
+        return false;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const Wide p = Multiply(m, PowersOfTen[decimals]);
+    std::uint64_t q = 0, fraction = 0; // fraction: F x 2^64, cut
+    if (k < 64) {
+        if (p.High >> k)
+            return false;
+        q = (p.High << (64 - k)) | (p.Low >> k);
+        fraction = p.Low << (64 - k);
+    } else if (k == 64) {
+        q = p.High;
+        fraction = p.Low;
+    } else {
+        q = p.High >> (k - 64);
+        fraction = (p.High << (128 - k)) | (p.Low >> (k - 64));
+    }
+    const int length = q == 0 ? 0 : DecimalLength(q);
+    if (length > 19 || length - decimals > 17)
+        return false;
+    if (length == 19) {
+        // The 18 significant digits end before the last decimal: the 19th
+        // digit alone rounds them, and a zero follows.
+        n = (q / 10 + (q % 10 >= 5 ? 1 : 0)) * 10;
+        return true;
+    }
+    const int j = 18 - length;
+    bool up = fraction >= Half;
+    if (j > 0) {
+        const std::uint64_t bound = Half - HalfUnits[j]; // just below the bound
+        if (fraction == bound)
+            return false;
+        up = fraction > bound;
+    }
+    n = q + (up ? 1 : 0);
+    return true;
 }
 
 template <int K> std::uint64_t DividedBy(std::uint64_t n)
@@ -515,7 +622,7 @@ void AppendLongFixed(std::string &out, bool negative, const Significand &r, int 
         while (i > 0 && digits[static_cast<std::size_t>(i - 1)] == '9')
             --i;
         if (i == 0) {
-            digits = "1";
+            digits.assign(1, '1');
             ++exponent;
         } else {
             ++digits[static_cast<std::size_t>(i - 1)];
@@ -542,6 +649,70 @@ void AppendLongFixed(std::string &out, bool negative, const Significand &r, int 
     }
 }
 
+// The text of n units of 10^-decimals at out: the decimals, the point, the
+// whole part (at least one digit) and the sign (none when every digit is
+// zero), written from the end. Its length.
+// It may write anywhere in the room of FixedShortLength bytes at out.
+RAWBRIDGE_HOT_INLINE std::size_t WriteScaled(char *out, bool negative, std::uint64_t n,
+                                             int decimals)
+{
+    if (n == 0) { // "0", "0.000"
+        out[0] = '0';
+        if (decimals <= 0)
+            return 1;
+        out[1] = '.';
+        std::memset(out + 2, '0', static_cast<std::size_t>(decimals));
+        return static_cast<std::size_t>(decimals) + 2;
+    }
+    const bool sign = negative && n != 0;
+    const int digits = DecimalLength(n);
+    const int total = digits > decimals ? digits : decimals + 1;
+    const std::size_t length =
+        (sign ? 1 : 0) + static_cast<std::size_t>(total) + (decimals > 0 ? 1 : 0);
+    if (total <= 20) {
+        // The last 8, 16 or 24 digits of n (leading zeros included) end at
+        // the middle of text; the whole part and the decimals are copied
+        // from there in pieces of a fixed size, which may carry bytes past
+        // their end that the next piece or the caller overwrites.
+        constexpr int Piece = 24;
+        char text[2 * Piece] = {};
+        char *end = text + Piece;
+        std::uint64_t rest = n;
+        for (int written = 0; written < total; written += 8) {
+            end -= 8;
+            EightDigits(end, static_cast<std::uint32_t>(rest % 100000000));
+            rest /= 100000000;
+        }
+        const char *first = text + Piece - total;
+        char *w = out + (sign ? 1 : 0);
+        out[0] = '-';
+        const int whole = total - decimals;
+        std::memcpy(w, first, Piece);
+        if (decimals > 0) {
+            w[whole] = '.';
+            std::memcpy(w + whole + 1, first + whole, Piece);
+        }
+        return length;
+    }
+    char *w = out + length;
+    std::uint64_t whole = n;
+    if (decimals > 0) {
+        std::uint64_t fraction = n;
+        whole = 0;
+        if (decimals < 19) {
+            whole = DividedByPowerOfTen(n, decimals);
+            fraction = n - whole * PowersOfTen[decimals];
+        }
+        WriteDigits(w, fraction, decimals);
+        w -= decimals;
+        *--w = '.';
+    }
+    WriteDecimal(w, whole);
+    if (sign)
+        out[0] = '-';
+    return length;
+}
+
 } // namespace
 
 std::size_t FormatFixedShort(double value, int decimals, char *out)
@@ -552,36 +723,14 @@ std::size_t FormatFixedShort(double value, int decimals, char *out)
         decimals = 0;
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
-    const Significand r = magnitude == 0.0 ? Significand() : SignificandOf(magnitude);
-    if (r.Digits != 0 && r.Exponent > 18)
-        return 0;
     std::uint64_t n = 0;
-    if (ScaledRounded(r, decimals, n)) {
-        // Written from the end: the decimals, the point, the whole part (at
-        // least one digit), the sign (none when every digit is zero).
-        const bool sign = negative && n != 0;
-        const int digits = DecimalLength(n);
-        const int total = digits > decimals ? digits : decimals + 1;
-        const std::size_t length =
-            (sign ? 1 : 0) + static_cast<std::size_t>(total) + (decimals > 0 ? 1 : 0);
-        char *w = out + length;
-        std::uint64_t whole = n;
-        if (decimals > 0) {
-            std::uint64_t fraction = n;
-            whole = 0;
-            if (decimals < 19) {
-                whole = DividedByPowerOfTen(n, decimals);
-                fraction = n - whole * PowersOfTen[decimals];
-            }
-            WriteDigits(w, fraction, decimals);
-            w -= decimals;
-            *--w = '.';
-        }
-        WriteDecimal(w, whole);
-        if (sign)
-            out[0] = '-';
-        return length;
-    }
+    if (magnitude == 0.0 || FastScaled(magnitude, decimals, n))
+        return WriteScaled(out, negative, n, decimals);
+    const Significand r = SignificandOf(magnitude);
+    if (r.Exponent > 18)
+        return 0;
+    if (ScaledRounded(r, decimals, n))
+        return WriteScaled(out, negative, n, decimals);
     // More than 19 digits written: all 18 significant ones are kept, and
     // zeros follow them (at most 18 + 40 digits), then the point goes in.
     char buf[FixedShortLength];
@@ -643,8 +792,10 @@ std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals)
 {
     if (!std::isfinite(magnitude) || std::signbit(magnitude) || decimals < 0)
         return std::nullopt;
-    const Significand r = magnitude == 0.0 ? Significand() : SignificandOf(magnitude);
     std::uint64_t n = 0;
+    if (magnitude == 0.0 || FastScaled(magnitude, decimals, n))
+        return n;
+    const Significand r = SignificandOf(magnitude);
     if ((r.Digits != 0 && r.Exponent > 18) || !ScaledRounded(r, decimals, n))
         return std::nullopt;
     return n;

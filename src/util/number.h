@@ -37,7 +37,8 @@ std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals);
 // FormatFixed written to out, which has room for FixedShortLength bytes, when
 // the text fits there (as every number of the output formats does): its
 // length. 0 when it does not fit, or the text would be empty (the value is
-// not finite): FormatFixed then gives the text.
+// not finite): FormatFixed then gives the text. Bytes of the room past the
+// length may be overwritten.
 inline constexpr std::size_t FixedShortLength = 64;
 std::size_t FormatFixedShort(double value, int decimals, char *out);
 // FormatFixed appended to out, with no other allocation.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -193,23 +194,43 @@ bool WriteWholeFile(const std::string &target, std::string_view bytes)
 
 bool OutputTextFile::OpenOutputFile(const std::string &name)
 {
-    FPending.clear();
+    FPendingSize = 0;
     if (FFile.Create(name))
         return true;
     platform::ShowErrorBox(ErrorCreatingOutputFile);
     return false;
 }
 
+void OutputTextFile::WritePending()
+{
+    const std::size_t size = FPendingSize;
+    FPendingSize = 0;
+    FFile.Write(std::string_view(FPending.data(), size));
+}
+
 void OutputTextFile::WriteOutputLine(std::string_view line)
 {
-    if (FPending.capacity() < ChunkSize)
-        FPending.reserve(ChunkSize + 1024);
-    FPending += line;
-    FPending += "\r\n";
-    if (FPending.size() >= ChunkSize) {
-        FFile.Write(FPending);
-        FPending.clear();
+    const std::size_t need = line.size() + 2;
+    if (FPendingSize + need > FPending.size()) [[unlikely]] {
+        if (FPending.size() < 2 * ChunkSize)
+            FPending.resize(2 * ChunkSize);
+        if (FPendingSize > 0)
+            WritePending();
+        if (need > FPending.size()) {
+            // Longer than the room: straight to the file.
+            FFile.Write(line);
+            FFile.Write("\r\n");
+            return;
+        }
     }
+    char *at = FPending.data() + FPendingSize;
+    if (!line.empty())
+        std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    FPendingSize += need;
+    if (FPendingSize >= ChunkSize)
+        WritePending();
 }
 
 int OutputTextFile::CloseOutputFile()
@@ -217,10 +238,8 @@ int OutputTextFile::CloseOutputFile()
     if (!FFile.IsOpen())
         return 103; // file not open
     try {
-        FFile.Write(FPending);
-        FPending.clear();
+        WritePending();
     } catch (const IoError &) {
-        FPending.clear();
         FFile.Discard();
         return 101; // disk write error
     }

@@ -83,8 +83,11 @@ public:
     static constexpr std::size_t ChunkSize = 64 * 1024;
 
 private:
+    void WritePending();
+
     ReplacementFile FFile;
-    std::string FPending; // lines not yet handed to the file
+    std::string FPending;         // room for the lines not yet handed to the file
+    std::size_t FPendingSize = 0; // the bytes of FPending they fill
 };
 
 inline constexpr const char *ErrorCreatingOutputFile = "Error creating output file";

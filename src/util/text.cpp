@@ -11,7 +11,7 @@ std::string TruncateMbcs(std::string_view s, int n)
     return std::string(TruncatedView(s, n));
 }
 
-std::string_view TruncatedView(std::string_view s, int n)
+std::string_view TruncatedViewOf(std::string_view s, int n)
 {
     if (n < 0 || static_cast<std::size_t>(n) >= s.size())
         return s;
@@ -142,7 +142,7 @@ bool Contains(std::string_view text, std::string_view part)
     return text.find(part) != std::string_view::npos;
 }
 
-bool ContainsUpper(std::string_view text, std::string_view upperPart)
+bool ContainsUpperFrom(std::string_view text, std::string_view upperPart, std::size_t anchor)
 {
     if (upperPart.empty())
         return true;
@@ -152,10 +152,6 @@ bool ContainsUpper(std::string_view text, std::string_view upperPart)
         return false;
     // One character that is no letter, other than the comma of every record,
     // gives rarer candidates than a letter sought in both cases.
-    std::size_t anchor = 0;
-    while (anchor < n &&
-           (upperPart[anchor] == ',' || (upperPart[anchor] >= 'A' && upperPart[anchor] <= 'Z')))
-        ++anchor;
     if (anchor < n) {
         const char *begin = text.data();
         const char *end = begin + (text.size() - n) + anchor + 1; // past the last place

@@ -10,8 +10,15 @@ namespace rawbridge {
 // Longest prefix of s of at most n bytes that ends on a character boundary;
 // s unchanged when n is negative or not less than its length.
 std::string TruncateMbcs(std::string_view s, int n);
-// The same cut as a view into s.
-std::string_view TruncatedView(std::string_view s, int n);
+// The same cut as a view into s. Inline for the common case, a text that
+// needs no cut.
+std::string_view TruncatedViewOf(std::string_view s, int n);
+inline std::string_view TruncatedView(std::string_view s, int n)
+{
+    if (n < 0 || static_cast<std::size_t>(n) >= s.size())
+        return s;
+    return TruncatedViewOf(s, n);
+}
 // Cut to width, then left-justified (PadRight) or right-justified (PadLeft)
 // to exactly width bytes.
 std::string PadRight(std::string_view s, unsigned char width);
@@ -36,7 +43,22 @@ std::string ZeroPad(std::string_view s, int width);
 
 bool Contains(std::string_view text, std::string_view part);
 // Contains(UpperAscii(text), upperPart), without making the upper-cased copy.
-bool ContainsUpper(std::string_view text, std::string_view upperPart);
+// The search looks first for the first character of upperPart that is no
+// letter and no comma (its place is the anchor; the length of upperPart when
+// there is none), found once for a literal where the search is written.
+constexpr std::size_t UpperSearchAnchor(std::string_view upperPart)
+{
+    std::size_t anchor = 0;
+    while (anchor < upperPart.size() &&
+           (upperPart[anchor] == ',' || (upperPart[anchor] >= 'A' && upperPart[anchor] <= 'Z')))
+        ++anchor;
+    return anchor;
+}
+bool ContainsUpperFrom(std::string_view text, std::string_view upperPart, std::size_t anchor);
+inline bool ContainsUpper(std::string_view text, std::string_view upperPart)
+{
+    return ContainsUpperFrom(text, upperPart, UpperSearchAnchor(upperPart));
+}
 bool StartsWith(std::string_view text, std::string_view prefix);
 // Bytes [from, from + count) of s; empty or shorter when past the end.
 std::string_view SafeSub(std::string_view s, std::size_t from,

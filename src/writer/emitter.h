@@ -25,11 +25,14 @@ struct WriterState {
     double PrismOffset = 0.0;
 };
 
+// The texts of the records below are views of the writer's arguments: they
+// hold only while the emitter's call runs, and an emitter that keeps one
+// copies it.
 struct ObservationValues {
-    std::string StationName, PointName, Code; // names at most 16 bytes
+    std::string_view StationName, PointName, Code; // names at most 16 bytes
     double SlopeDistance, VerticalAngle, HorizontalAngle;
     char Face;
-    std::string TimeStamp;
+    std::string_view TimeStamp;
 };
 
 struct OffsetValues {
@@ -38,13 +41,13 @@ struct OffsetValues {
 };
 
 struct StakeoutValues {
-    std::string DesignName;
+    std::string_view DesignName;
     double DeltaNorth, DeltaEast, DeltaElevation;
-    std::string Text;
+    std::string_view Text;
 };
 
 struct PointValues {
-    std::string Name, Code, Derivation;
+    std::string_view Name, Code, Derivation;
     double East, North, Elevation;
 };
 

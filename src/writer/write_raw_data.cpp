@@ -79,8 +79,7 @@ int ResidualKindOf(const ResectionResidual &r)
     return 1;
 }
 
-// Fills obs in place: its strings keep their room from one observation to
-// the next.
+// Fills obs in place with views of the arguments.
 const ObservationValues &FillObservation(ObservationValues &obs, std::string_view stationName,
                                          std::string_view pointName, std::string_view code,
                                          double slopeDistance, double verticalAngle,
@@ -99,17 +98,6 @@ const ObservationValues &FillObservation(ObservationValues &obs, std::string_vie
 }
 
 } // namespace
-
-double DistanceToMetres(double value, int distanceUnit)
-{
-    if (value == NullValue)
-        return value;
-    switch (distanceUnit) {
-    case 1: return value * 0.3048;
-    case 2: return value * 0.304800609601;
-    default: return value;
-    }
-}
 
 TWriteRawData::TWriteRawData(unsigned char format, double fileVersion, double productVersion,
                              LineSink &lines, const std::string &outputFileName)
@@ -271,11 +259,10 @@ void TWriteRawData::WriteStakeoutObservation(
     double deltaElevation, std::string_view stakeoutText)
 {
     if (FEmitter)
-        FEmitter->StakeoutObservation(FillObservation(FObservation, stationName, pointName, code,
-                                                      slopeDistance, verticalAngle, horizontalAngle,
-                                                      face, timeStamp),
-                                      StakeoutValues{std::string(designName), deltaNorth, deltaEast,
-                                                     deltaElevation, std::string(stakeoutText)});
+        FEmitter->StakeoutObservation(
+            FillObservation(FObservation, stationName, pointName, code, slopeDistance,
+                            verticalAngle, horizontalAngle, face, timeStamp),
+            StakeoutValues{designName, deltaNorth, deltaEast, deltaElevation, stakeoutText});
 }
 
 void TWriteRawData::WriteOffsetObservation(std::string_view stationName, std::string_view pointName,
@@ -298,8 +285,8 @@ void TWriteRawData::WritePointRecord(std::string_view pointName, std::string_vie
                                      double elevation)
 {
     if (FEmitter)
-        FEmitter->PointRecord(PointValues{Name16(pointName), std::string(code),
-                                          Derivation2(derivation), east, north, elevation});
+        FEmitter->PointRecord(PointValues{TruncatedView(pointName, 16), code,
+                                          TruncatedView(derivation, 2), east, north, elevation});
 }
 
 void TWriteRawData::WritePointRecordWithErrors(std::string_view pointName, std::string_view code,
@@ -308,8 +295,8 @@ void TWriteRawData::WritePointRecordWithErrors(std::string_view pointName, std::
                                                double northStdError, double elevationStdError)
 {
     if (FEmitter)
-        FEmitter->PointRecordWithErrors(PointValues{Name16(pointName), std::string(code),
-                                                    Derivation2(derivation), east, north,
+        FEmitter->PointRecordWithErrors(PointValues{TruncatedView(pointName, 16), code,
+                                                    TruncatedView(derivation, 2), east, north,
                                                     elevation},
                                         eastStdError, northStdError, elevationStdError);
 }

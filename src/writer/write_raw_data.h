@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/number.h"
 #include "writer/emitter.h"
 
 namespace rawbridge {
@@ -88,6 +89,9 @@ public:
     void FinishOutput();
 
     const WriterState &State() const { return FState; }
+    // False for the DC and KEL files, which write no time stamps: the
+    // reader need not make them.
+    bool KeepsTimeStamps() const { return FState.Format != 1 && FState.Format != 2; }
     const std::vector<ResectionResidual> &ResidualLines() const { return FResidualLines; }
 
 private:
@@ -102,6 +106,15 @@ private:
 };
 
 // Feet or US survey feet to metres by the unit code; NullValue stays.
-double DistanceToMetres(double value, int distanceUnit);
+inline double DistanceToMetres(double value, int distanceUnit)
+{
+    if (value == NullValue)
+        return value;
+    switch (distanceUnit) {
+    case 1: return value * 0.3048;
+    case 2: return value * 0.304800609601;
+    default: return value;
+    }
+}
 
 } // namespace rawbridge

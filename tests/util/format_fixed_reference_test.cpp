@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -49,7 +50,8 @@ std::string ReferenceFixed(double value, int decimals)
             bool up = digits[18] >= '5';
             digits.resize(18);
             if (up && Increment(digits)) {
-                digits = "1" + digits.substr(0, 17);
+                digits.assign(18, '0'); // it carried: all nines became zeros
+                digits[0] = '1';
                 ++exponent;
             }
         }
@@ -60,7 +62,7 @@ std::string ReferenceFixed(double value, int decimals)
         std::string r = negative ? "-" : "";
         r += digits.substr(0, 1);
         if (digits.size() > 1)
-            r += "." + digits.substr(1);
+            r.append(".").append(digits, 1);
         return r + "E" + std::to_string(exponent - 1);
     }
     std::string intPart = "0", fracPart;
@@ -87,7 +89,7 @@ std::string ReferenceFixed(double value, int decimals)
 TEST(FormatFixed, AgreesWithTheExactReference)
 {
     std::mt19937_64 random(12);
-    std::uniform_int_distribution<int> decimalsOf(0, 12);
+    std::uniform_int_distribution<int> decimalsOf(0, 19);
     std::uniform_int_distribution<int> orderOf(-12, 21);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<std::uint64_t> bits;
@@ -116,6 +118,44 @@ TEST(FormatFixed, AgreesWithTheExactReference)
             ++mismatches;
             ADD_FAILURE() << "value " << std::hexfloat << v << " decimals " << d << ": " << got
                           << " instead of " << want;
+        }
+    }
+}
+
+// Values next to the bound where rounding to 18 digits first carries into
+// the last decimal: a text "...d4999...95" and the doubles around it.
+TEST(FormatFixed, AgreesWithTheExactReferenceNearTheDoubleRounding)
+{
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> decimalsOf(0, 19);
+    std::uniform_int_distribution<int> digitOf(0, 9);
+    int mismatches = 0;
+    for (int i = 0; i < 20000 && mismatches < 10; ++i) {
+        const int d = decimalsOf(random);
+        const int wholeDigits = std::uniform_int_distribution<int>(0, 18)(random);
+        std::string text;
+        for (int k = 0; k < wholeDigits; ++k)
+            text += static_cast<char>('0' + (k == 0 ? 1 + digitOf(random) % 9 : digitOf(random)));
+        while (static_cast<int>(text.size()) <= d)
+            text.insert(text.begin(), '0');
+        text.insert(text.end() - d, '.');
+        text += '4';
+        for (int k = wholeDigits + 1; k < 18; ++k)
+            text += '9';
+        text += static_cast<char>('0' + digitOf(random));
+        double v = std::strtod(text.c_str(), nullptr);
+        for (int step = 0; step < 5; ++step) {
+            if (step > 0)
+                v = std::nextafter(v, step % 2 ? 1e300 : -1e300);
+            for (double value : {v, -v}) {
+                std::string want = ReferenceFixed(value, d);
+                std::string got = FormatFixed(value, d);
+                if (got != want) {
+                    ++mismatches;
+                    ADD_FAILURE() << "value " << std::hexfloat << value << " (" << text
+                                  << ") decimals " << d << ": " << got << " instead of " << want;
+                }
+            }
         }
     }
 }
