@@ -41,30 +41,15 @@ inline double DegreesOfDigits(double sign, std::uint64_t digits)
 // other text.
 inline bool PackedDigits(std::string_view text, bool &negative, std::uint64_t &digits)
 {
-    const char *p = text.data(), *const end = p + text.size();
-    if (p == end)
+    ShortDecimal number;
+    if (!ScanShortDecimal(text, number) || number.Decimals > 5)
         return false;
-    negative = *p == '-';
-    if (negative || *p == '+')
-        ++p;
-    const char *const first = p;
-    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
-    long count = p - first, decimals = 0;
-    if (p < end && *p == '.') {
-        const char *const point = ++p;
-        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
-        decimals = p - point;
-        count += decimals;
-    }
-    if (p != end || count == 0 || count > 15 || decimals > 5)
-        return false;
-    for (long i = decimals; i < 5; ++i)
+    std::uint64_t whole = number.Digits;
+    for (long i = number.Decimals; i < 5; ++i)
         whole *= 10;
     if (whole >= 100000000000000ULL) // 10^9 degrees
         return false;
+    negative = number.Negative;
     digits = whole;
     return true;
 }

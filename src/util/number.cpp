@@ -80,34 +80,15 @@ namespace {
 constexpr double ExactPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The common short form, an optional sign, digits and at most one point, up
-// to 15 digits in all: the digits as a whole number and the power of ten are
-// exact doubles, so one division rounds correctly, as from_chars does. False
-// for any other text.
+// The common short form: the digits as a whole number and the power of ten
+// are exact doubles, so one division rounds correctly, as from_chars does.
 bool ParseShortDecimal(std::string_view text, double &value)
 {
-    const char *p = text.data(), *const end = p + text.size();
-    if (p == end)
+    ShortDecimal number;
+    if (!ScanShortDecimal(text, number))
         return false;
-    const bool negative = *p == '-';
-    if (negative || *p == '+')
-        ++p;
-    const char *const first = p;
-    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
-    long digits = p - first, decimals = 0;
-    if (p < end && *p == '.') {
-        const char *const point = ++p;
-        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
-        decimals = p - point;
-        digits += decimals;
-    }
-    if (p != end || digits == 0 || digits > 15)
-        return false;
-    value = static_cast<double>(whole) / ExactPowersOfTen[decimals];
-    if (negative)
+    value = static_cast<double>(number.Digits) / ExactPowersOfTen[number.Decimals];
+    if (number.Negative)
         value = -value;
     return true;
 }

@@ -44,4 +44,38 @@ std::size_t FormatFixedShort(double value, int decimals, char *out);
 // FormatFixed appended to out, with no other allocation.
 void AppendFixed(std::string &out, double value, int decimals);
 
+// A short decimal text: an optional sign, digits and at most one point, up
+// to 15 digits in all, read as the whole number of its digits and the count
+// of its decimals. False for any other text.
+struct ShortDecimal {
+    bool Negative = false;
+    std::uint64_t Digits = 0;
+    long Decimals = 0;
+};
+inline bool ScanShortDecimal(std::string_view text, ShortDecimal &number)
+{
+    const char *p = text.data(), *const end = p + text.size();
+    if (p == end)
+        return false;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    const char *const first = p;
+    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+    long digits = p - first, decimals = 0;
+    if (p < end && *p == '.') {
+        const char *const point = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+        decimals = p - point;
+        digits += decimals;
+    }
+    if (p != end || digits == 0 || digits > 15)
+        return false;
+    number = ShortDecimal{negative, whole, decimals};
+    return true;
+}
+
 } // namespace rawbridge

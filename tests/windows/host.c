@@ -112,28 +112,6 @@ static int TemporaryFilesLeft(void)
     return n;
 }
 
-static void RemoveTree(const char *dir)
-{
-    char pattern[MAX_PATH * 2];
-    snprintf(pattern, sizeof pattern, "%s\\*", dir);
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(pattern, &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, ".."))
-                continue;
-            char path[MAX_PATH * 2];
-            snprintf(path, sizeof path, "%s\\%s", dir, fd.cFileName);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(dir);
-}
-
 /* ---- inputs ----------------------------------------------------------- */
 
 static const char NikonRaw[] = "CO,Nikon RAW data format V2.00\r\n"

@@ -1,8 +1,14 @@
 /* What the two Win32 test hosts share: the types of the exports they find by
- * name, and reading and setting the caller's floating-point state (the x87
- * control word, its pending exception flags and MXCSR). */
+ * name, removing a folder tree, and reading and setting the caller's
+ * floating-point state (the x87 control word, its pending exception flags
+ * and MXCSR). */
 #ifndef RAWBRIDGE_HOST_COMMON_H
 #define RAWBRIDGE_HOST_COMMON_H
+
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
 
 #include "rawbridge.h"
 
@@ -39,6 +45,29 @@ static inline void WriteFp(unsigned short controlWord, unsigned mxcsr)
 static inline int SameFp(FpState a, FpState b)
 {
     return a.ControlWord == b.ControlWord && a.StatusWord == b.StatusWord && a.Mxcsr == b.Mxcsr;
+}
+
+/* Removes a folder with everything in it. */
+static void RemoveTree(const char *dir)
+{
+    char pattern[MAX_PATH * 2];
+    snprintf(pattern, sizeof pattern, "%s\\*", dir);
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(pattern, &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, ".."))
+                continue;
+            char path[MAX_PATH * 2];
+            snprintf(path, sizeof path, "%s\\%s", dir, fd.cFileName);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                DeleteFileA(path);
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir);
 }
 
 #endif

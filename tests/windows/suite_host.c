@@ -162,25 +162,6 @@ static int Exists(const char *path)
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-static void RemoveTree(const char *dir)
-{
-    char pattern[MAX_PATH * 2];
-    snprintf(pattern, sizeof pattern, "%s\\*", dir);
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(pattern, &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, ".."))
-                continue;
-            char path[MAX_PATH * 2];
-            snprintf(path, sizeof path, "%s\\%s", dir, fd.cFileName);
-            DeleteFileA(path);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryA(dir);
-}
-
 /* Case-insensitive search for an ASCII needle. */
 static int ContainsText(const char *hay, long size, const char *needle)
 {
