@@ -72,7 +72,9 @@ bool ConvertNikonFile(RunState &run, unsigned char format, int version)
     std::string baseName = FileNamePart(run.InputFileName);
 
     OutputTextFile output;
-    TWriteRawData writer(format, run.FileVersion, run.ProductVersion, output, run.OutputFileName);
+    // The text is made and written on a second thread while the job is read.
+    TWriteRawData writer(format, run.FileVersion, run.ProductVersion, output, run.OutputFileName,
+                         EmitterThreading::Own);
     std::string outName;
     if (!writer.SelectOutputFile(outName, baseName, folder)) {
         SetFailureReason("save dialog cancelled");

@@ -23,6 +23,8 @@ struct WriterState {
     bool CurvRefCorrection = false;
     double PrismConstant = 0.0; // millimetres
     double PrismOffset = 0.0;
+
+    bool operator==(const WriterState &) const = default;
 };
 
 // The texts of the records below are views of the writer's arguments: they

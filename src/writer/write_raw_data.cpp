@@ -6,6 +6,7 @@
 #include "util/number.h"
 #include "util/text.h"
 #include "writer/dc_emitter.h"
+#include "writer/emitter_thread.h"
 #include "writer/kel_emitter.h"
 
 namespace rawbridge {
@@ -100,11 +101,18 @@ const ObservationValues &FillObservation(ObservationValues &obs, std::string_vie
 } // namespace
 
 TWriteRawData::TWriteRawData(unsigned char format, double fileVersion, double productVersion,
-                             LineSink &lines, const std::string &outputFileName)
+                             LineSink &lines, const std::string &outputFileName,
+                             EmitterThreading threading)
     : FOutputFileName(outputFileName)
 {
     FState.Format = format;
-    FOwnedEmitter = MakeEmitter(FState, lines, fileVersion, productVersion);
+    if (threading == EmitterThreading::Own && format >= 1 && format <= 3) {
+        auto thread = std::make_unique<EmitterThread>(FState);
+        thread->Start(MakeEmitter(thread->ReplayState(), lines, fileVersion, productVersion));
+        FOwnedEmitter = std::move(thread);
+    } else {
+        FOwnedEmitter = MakeEmitter(FState, lines, fileVersion, productVersion);
+    }
     FEmitter = FOwnedEmitter.get();
 }
 

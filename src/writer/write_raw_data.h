@@ -16,13 +16,21 @@ namespace rawbridge {
 
 class LineSink;
 
+// Where the format's emitter runs: on the thread that calls the writer, so
+// that each record's lines are on the sink when its call returns; or on a
+// thread of its own (EmitterThread), so that the text is made and written
+// while the job is still being read, and the lines are all on the sink when
+// FinishOutput returns.
+enum class EmitterThreading { Caller, Own };
+
 class TWriteRawData {
 public:
     // lines receives the output of every format (the XML job streams there
     // line by line); outputFileName is the name given to the exported
     // function. fileVersion and productVersion matter to the XML job only.
     TWriteRawData(unsigned char format, double fileVersion, double productVersion, LineSink &lines,
-                  const std::string &outputFileName);
+                  const std::string &outputFileName,
+                  EmitterThreading threading = EmitterThreading::Caller);
     // A writer that hands every record to the given emitter, for tools that
     // look at a job rather than write one (the job summary, the plan view).
     // Its format code is none of the three, so nothing format-specific runs;
@@ -85,7 +93,8 @@ public:
     void SetFieldLedgerTimeStamp(std::string_view text);
     // The last step of a conversion that read its input to the end: writes
     // what ends the output (the closing blocks of the XML job). Raises
-    // IoError when the output cannot be written.
+    // IoError when the output cannot be written. With an emitter on its own
+    // thread, it returns when every line is on the sink.
     void FinishOutput();
 
     const WriterState &State() const { return FState; }
