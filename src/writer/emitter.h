@@ -11,9 +11,13 @@
 namespace rawbridge {
 
 // Values the writer keeps across records; emitters read them when they run.
+// Its members leave no padding between them, so that two states can be
+// compared byte for byte (EmitterThread does).
 struct WriterState {
-    unsigned char Format = 0;
     double LastTargetHeight = 1.0e308;
+    double PrismConstant = 0.0; // millimetres
+    double PrismOffset = 0.0;
+    unsigned char Format = 0;
     unsigned char AngleUnit = 0;       // 0 degrees, 1 gons, 2 mils
     unsigned char DistanceUnit = 0;    // 0 metres, 1 feet, 2 US survey feet
     unsigned char TemperatureUnit = 0; // 0 Celsius, 1 Fahrenheit
@@ -21,10 +25,6 @@ struct WriterState {
     bool NorthEastOrder = false;
     bool AtmosCorrection = false;
     bool CurvRefCorrection = false;
-    double PrismConstant = 0.0; // millimetres
-    double PrismOffset = 0.0;
-
-    bool operator==(const WriterState &) const = default;
 };
 
 // The texts of the records below are views of the writer's arguments: they

@@ -129,87 +129,101 @@ void EmitterThread::Start(std::unique_ptr<RecordEmitter> emitter)
     }
 }
 
-char *EmitterThread::Room(std::size_t count)
+namespace {
+
+static_assert(sizeof(WriterState) == 3 * sizeof(double) + 8, "WriterState has padding");
+
+// Whether the writer's state changed since it last went with a record. Byte
+// for byte: a change that compares equal (-0 for 0) only sends the state
+// once more.
+bool Changed(const WriterState &now, const WriterState &sent)
 {
-    Batch &batch = *FFilling;
-    if (batch.Used + count > batch.Bytes.size()) [[unlikely]]
-        batch.Bytes.resize(2 * (batch.Used + count));
-    char *at = batch.Bytes.data() + batch.Used;
-    batch.Used += count;
-    return at;
+    return std::memcmp(&now, &sent, sizeof now) != 0;
 }
 
-void EmitterThread::Begin(Kind kind)
-{
-    if (!(FLive == FSentState)) [[unlikely]] {
-        FSentState = FLive;
-        char *at = Room(1 + sizeof FSentState);
-        at[0] = static_cast<char>(Kind::State);
-        std::memcpy(at + 1, &FSentState, sizeof FSentState);
+// The bytes a record's fields take, counted as Put writes them.
+struct Measure {
+    std::size_t Bytes = 0;
+    template <typename T> void operator()(const T &) { Bytes += sizeof(T); }
+    void operator()(std::string_view text)
+    {
+        Bytes += (text.size() < LongText ? 1 : 1 + sizeof(std::size_t)) + text.size();
     }
-    *Room(1) = static_cast<char>(kind);
-}
+};
 
-void EmitterThread::Put(double value)
-{
-    std::memcpy(Room(sizeof value), &value, sizeof value);
-}
-
-void EmitterThread::Put(int value)
-{
-    std::memcpy(Room(sizeof value), &value, sizeof value);
-}
-
-void EmitterThread::Put(bool value)
-{
-    *Room(1) = value ? 1 : 0;
-}
-
-void EmitterThread::Put(char value)
-{
-    *Room(1) = value;
-}
-
-void EmitterThread::Put(std::string_view text)
-{
-    const std::size_t size = text.size();
-    if (size < LongText) {
-        char *at = Room(1 + size);
-        at[0] = static_cast<char>(size);
+// Writes a record's fields into room already measured for them.
+struct Put {
+    char *At;
+    template <typename T> void operator()(const T &value)
+    {
+        std::memcpy(At, &value, sizeof value);
+        At += sizeof value;
+    }
+    void operator()(std::string_view text)
+    {
+        const std::size_t size = text.size();
+        if (size < LongText) {
+            *At++ = static_cast<char>(size);
+        } else {
+            *At++ = static_cast<char>(LongText);
+            (*this)(size);
+        }
         if (size)
-            std::memcpy(at + 1, text.data(), size);
-        return;
+            std::memcpy(At, text.data(), size);
+        At += size;
     }
-    char *at = Room(1 + sizeof size + size);
-    at[0] = static_cast<char>(LongText);
-    std::memcpy(at + 1, &size, sizeof size);
-    std::memcpy(at + 1 + sizeof size, text.data(), size);
+};
+
+// The fields of the records that share them.
+template <typename To> void ObservationFields(To &to, const ObservationValues &obs)
+{
+    to(obs.StationName);
+    to(obs.PointName);
+    to(obs.Code);
+    to(obs.TimeStamp);
+    to(obs.SlopeDistance);
+    to(obs.VerticalAngle);
+    to(obs.HorizontalAngle);
+    to(obs.Face);
 }
 
-void EmitterThread::Put(const ObservationValues &obs)
+template <typename To> void PointFields(To &to, const PointValues &point)
 {
-    Put(obs.StationName);
-    Put(obs.PointName);
-    Put(obs.Code);
-    Put(obs.TimeStamp);
-    Put(obs.SlopeDistance);
-    Put(obs.VerticalAngle);
-    Put(obs.HorizontalAngle);
-    Put(obs.Face);
+    to(point.Name);
+    to(point.Code);
+    to(point.Derivation);
+    to(point.East);
+    to(point.North);
+    to(point.Elevation);
 }
 
-void EmitterThread::Put(const PointValues &point)
+} // namespace
+
+char *EmitterThread::Begin(Kind kind, std::size_t count)
 {
-    Put(point.Name);
-    Put(point.Code);
-    Put(point.Derivation);
-    Put(point.East);
-    Put(point.North);
-    Put(point.Elevation);
+    const bool changed = Changed(FLive, FSentState);
+    const std::size_t need = 1 + count + (changed ? 1 + sizeof(WriterState) : 0);
+    Batch &batch = *FFilling;
+    if (batch.Used + need > batch.Bytes.size()) [[unlikely]]
+        batch.Bytes.resize(2 * (batch.Used + need));
+    char *at = batch.Bytes.data() + batch.Used;
+    batch.Used += need;
+    if (changed) [[unlikely]] {
+        std::memcpy(&FSentState, &FLive, sizeof FSentState);
+        *at++ = static_cast<char>(Kind::State);
+        std::memcpy(at, &FSentState, sizeof FSentState);
+        at += sizeof FSentState;
+    }
+    *at = static_cast<char>(kind);
+    return at + 1;
 }
 
-void EmitterThread::End()
+template <typename Fields> void EmitterThread::Record(Kind kind, const Fields &fields)
 {
+    Measure measure;
+    fields(measure);
+    Put put{Begin(kind, measure.Bytes)};
+    fields(put);
     if (FFilling->Used >= BatchBytes)
         Send();
 }
@@ -395,34 +409,32 @@ void EmitterThread::HeaderRecord(std::string_view dateTime, int angleUnit, int d
                                  int pressureUnit, int temperatureUnit, bool northEastOrder,
                                  bool headerFlag)
 {
-    Begin(Kind::Header);
-    Put(dateTime);
-    Put(angleUnit);
-    Put(distanceUnit);
-    Put(pressureUnit);
-    Put(temperatureUnit);
-    Put(northEastOrder);
-    Put(headerFlag);
-    End();
+    Record(Kind::Header, [&](auto &to) {
+        to(dateTime);
+        to(angleUnit);
+        to(distanceUnit);
+        to(pressureUnit);
+        to(temperatureUnit);
+        to(northEastOrder);
+        to(headerFlag);
+    });
 }
 
 void EmitterThread::JobRecord(std::string_view jobName, bool atmosCorrection,
                               bool curvRefCorrection, bool jobFlag3, std::string_view timeStamp)
 {
-    Begin(Kind::Job);
-    Put(jobName);
-    Put(atmosCorrection);
-    Put(curvRefCorrection);
-    Put(jobFlag3);
-    Put(timeStamp);
-    End();
+    Record(Kind::Job, [&](auto &to) {
+        to(jobName);
+        to(atmosCorrection);
+        to(curvRefCorrection);
+        to(jobFlag3);
+        to(timeStamp);
+    });
 }
 
 void EmitterThread::ScaleFactor(double scale)
 {
-    Begin(Kind::Scale);
-    Put(scale);
-    End();
+    Record(Kind::Scale, [&](auto &to) { to(scale); });
 }
 
 void EmitterThread::InstrumentRecord(std::string_view name, std::string_view serial,
@@ -430,155 +442,143 @@ void EmitterThread::InstrumentRecord(std::string_view name, std::string_view ser
                                      double prismOffset, double prismConstant,
                                      double refractiveIndex, double carrierWavelength)
 {
-    Begin(Kind::Instrument);
-    Put(name);
-    Put(serial);
-    Put(softwareVersion);
-    Put(auxDistance);
-    Put(prismOffset);
-    Put(prismConstant);
-    Put(refractiveIndex);
-    Put(carrierWavelength);
-    End();
+    Record(Kind::Instrument, [&](auto &to) {
+        to(name);
+        to(serial);
+        to(softwareVersion);
+        to(auxDistance);
+        to(prismOffset);
+        to(prismConstant);
+        to(refractiveIndex);
+        to(carrierWavelength);
+    });
 }
 
 void EmitterThread::TargetRecord(double height)
 {
-    Begin(Kind::Target);
-    Put(height);
-    End();
+    Record(Kind::Target, [&](auto &to) { to(height); });
 }
 
 void EmitterThread::StationRecord(std::string_view stationName, std::string_view code,
                                   std::string_view derivation, double instrumentHeight, double east,
                                   double north, double elevation)
 {
-    Begin(Kind::Station);
-    Put(stationName);
-    Put(code);
-    Put(derivation);
-    Put(instrumentHeight);
-    Put(east);
-    Put(north);
-    Put(elevation);
-    End();
+    Record(Kind::Station, [&](auto &to) {
+        to(stationName);
+        to(code);
+        to(derivation);
+        to(instrumentHeight);
+        to(east);
+        to(north);
+        to(elevation);
+    });
 }
 
 void EmitterThread::Note(std::string_view text)
 {
-    Begin(Kind::Note);
-    Put(text);
-    End();
+    Record(Kind::Note, [&](auto &to) { to(text); });
 }
 
 void EmitterThread::Observation(const ObservationValues &obs)
 {
-    Begin(Kind::Observation);
-    Put(obs);
-    End();
+    Record(Kind::Observation, [&](auto &to) { ObservationFields(to, obs); });
 }
 
 void EmitterThread::StakeoutObservation(const ObservationValues &obs,
                                         const StakeoutValues &stakeout)
 {
-    Begin(Kind::Stakeout);
-    Put(obs);
-    Put(stakeout.DesignName);
-    Put(stakeout.DeltaNorth);
-    Put(stakeout.DeltaEast);
-    Put(stakeout.DeltaElevation);
-    Put(stakeout.Text);
-    End();
+    Record(Kind::Stakeout, [&](auto &to) {
+        ObservationFields(to, obs);
+        to(stakeout.DesignName);
+        to(stakeout.DeltaNorth);
+        to(stakeout.DeltaEast);
+        to(stakeout.DeltaElevation);
+        to(stakeout.Text);
+    });
 }
 
 void EmitterThread::OffsetObservation(const ObservationValues &obs, const OffsetValues &offset)
 {
-    Begin(Kind::Offset);
-    Put(obs);
-    Put(offset.SlopeDistance);
-    Put(offset.VerticalAngle);
-    Put(offset.HorizontalAngle);
-    Put(offset.Right);
-    Put(offset.Out);
-    Put(offset.Up);
-    End();
+    Record(Kind::Offset, [&](auto &to) {
+        ObservationFields(to, obs);
+        to(offset.SlopeDistance);
+        to(offset.VerticalAngle);
+        to(offset.HorizontalAngle);
+        to(offset.Right);
+        to(offset.Out);
+        to(offset.Up);
+    });
 }
 
 void EmitterThread::PointRecord(const PointValues &point)
 {
-    Begin(Kind::Point);
-    Put(point);
-    End();
+    Record(Kind::Point, [&](auto &to) { PointFields(to, point); });
 }
 
 void EmitterThread::PointRecordWithErrors(const PointValues &point, double eastStdError,
                                           double northStdError, double elevationStdError)
 {
-    Begin(Kind::PointWithErrors);
-    Put(point);
-    Put(eastStdError);
-    Put(northStdError);
-    Put(elevationStdError);
-    End();
+    Record(Kind::PointWithErrors, [&](auto &to) {
+        PointFields(to, point);
+        to(eastStdError);
+        to(northStdError);
+        to(elevationStdError);
+    });
 }
 
 void EmitterThread::BacksightRecord(std::string_view stationName, std::string_view backsightName,
                                     std::string_view derivation, double horizontalCircle,
                                     double azimuth)
 {
-    Begin(Kind::Backsight);
-    Put(stationName);
-    Put(backsightName);
-    Put(derivation);
-    Put(horizontalCircle);
-    Put(azimuth);
-    End();
+    Record(Kind::Backsight, [&](auto &to) {
+        to(stationName);
+        to(backsightName);
+        to(derivation);
+        to(horizontalCircle);
+        to(azimuth);
+    });
 }
 
 void EmitterThread::AtmosphereRecord(double pressure, double temperature)
 {
-    Begin(Kind::Atmosphere);
-    Put(pressure);
-    Put(temperature);
-    End();
+    Record(Kind::Atmosphere, [&](auto &to) {
+        to(pressure);
+        to(temperature);
+    });
 }
 
 void EmitterThread::BeginStationResiduals()
 {
-    Begin(Kind::BeginResiduals);
-    End();
+    Record(Kind::BeginResiduals, [](auto &) {});
 }
 
 void EmitterThread::Residual(const ResectionResidual &residual)
 {
-    Begin(Kind::Residual);
-    Put(std::string_view(residual.PointName));
-    Put(residual.ResidualKind);
-    Put(residual.DeltaNorth);
-    Put(residual.DeltaEast);
-    Put(residual.DeltaElevation);
-    Put(residual.HorizontalCircleResidual);
-    Put(residual.VerticalCircleResidual);
-    Put(residual.SlopeDistanceResidual);
-    End();
+    Record(Kind::Residual, [&](auto &to) {
+        to(std::string_view(residual.PointName));
+        to(residual.ResidualKind);
+        to(residual.DeltaNorth);
+        to(residual.DeltaEast);
+        to(residual.DeltaElevation);
+        to(residual.HorizontalCircleResidual);
+        to(residual.VerticalCircleResidual);
+        to(residual.SlopeDistanceResidual);
+    });
 }
 
 void EmitterThread::EndStationResiduals()
 {
-    Begin(Kind::EndResiduals);
-    End();
+    Record(Kind::EndResiduals, [](auto &) {});
 }
 
 void EmitterThread::SetFieldLedgerTimeStamp(std::string_view text)
 {
-    Begin(Kind::TimeStamp);
-    Put(text);
-    End();
+    Record(Kind::TimeStamp, [&](auto &to) { to(text); });
 }
 
 void EmitterThread::FinishOutput()
 {
-    Begin(Kind::Finish);
+    Begin(Kind::Finish, 0);
     Send();
     if (!FThread.joinable())
         return;

@@ -86,19 +86,12 @@ private:
         std::size_t Used = 0;
     };
 
-    // The bytes of one record: its kind, then its fields in the order that
-    // ReplayRecord reads them.
-    void Begin(Kind kind);
-    void Put(double value);
-    void Put(int value);
-    void Put(bool value);
-    void Put(char value);
-    void Put(std::string_view text);
-    void Put(const ObservationValues &obs);
-    void Put(const PointValues &point);
-    char *Room(std::size_t count);
-    // Hands the batch over once it is full.
-    void End();
+    // One record: its kind, then the fields that fields(to) names, each with
+    // to(value), in the order that ReplayRecord reads them back.
+    template <typename Fields> void Record(Kind kind, const Fields &fields);
+    // Room for a record of count bytes after its kind, in the filling
+    // batch, behind the writer's state when that changed.
+    char *Begin(Kind kind, std::size_t count);
     // Hands the filling batch over and takes an empty one.
     void Send();
     void RaiseFailure();
