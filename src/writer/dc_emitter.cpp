@@ -9,6 +9,7 @@
 #include "util/line_buffer.h"
 #include "util/line_sink.h"
 #include "util/number.h"
+#include "util/recent_texts.h"
 #include "util/text.h"
 #include "writer/dc_records.h"
 
@@ -99,12 +100,19 @@ public:
               PadLeft(dc::InstrumentAngleConstant, dc::FieldWidth));
     }
 
+    // The same height and prism values make the same line.
     void TargetRecord(double height) override
     {
+        const RecentTexts<3>::Key key{height, FState.PrismConstant, FState.PrismOffset};
+        if (const std::string *line = FTargetLines.Find(key)) {
+            FLines.WriteOutputLine(*line);
+            return;
+        }
         Begin(dc::TargetLead);
         AddNumber(height, 3);
         AddFixed(FState.PrismConstant, 1);
         AddFixed(FState.PrismOffset, 3);
+        FTargetLines.Keep(key, FLine.View());
         WriteLine();
     }
 
@@ -298,6 +306,7 @@ private:
     const WriterState &FState;
     LineSink &FLines;
     LineBuffer FLine;
+    RecentTexts<3> FTargetLines;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "util/line_buffer.h"
 #include "util/line_sink.h"
 #include "util/number.h"
+#include "util/recent_texts.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
 
@@ -85,6 +86,21 @@ public:
         FText.Add(',');
         if (value != NullValue)
             FText.AddFixed(value, decimals);
+        return *this;
+    }
+    // Number of each value, the text of the same values taken from kept.
+    template <std::size_t N>
+    KelLine &KeptNumbers(RecentTexts<N> &kept, const typename RecentTexts<N>::Key &values,
+                         int decimals)
+    {
+        if (const std::string *text = kept.Find(values)) {
+            FText.Add(*text);
+            return *this;
+        }
+        const std::size_t start = FText.Size();
+        for (double value : values)
+            Number(value, decimals);
+        kept.Keep(values, FText.View().substr(start));
         return *this;
     }
     std::string_view Line() const { return FText.View(); }
@@ -198,8 +214,9 @@ private:
         Emit(KelLine(FLine, std::string_view(keyword, 2))
                  .Text(Name(pointName))
                  .Text(Code(code))
-                 .Number(Metres(FState.LastTargetHeight), LengthDecimals)
-                 .Number(FState.PrismConstant, LengthDecimals)
+                 .KeptNumbers(FTargetFields,
+                              {Metres(FState.LastTargetHeight), FState.PrismConstant},
+                              LengthDecimals)
                  .Number(Radians(horizontalAngle), LengthDecimals)
                  .Number(Radians(verticalAngle), LengthDecimals)
                  .Number(Metres(slopeDistance), LengthDecimals));
@@ -265,6 +282,7 @@ private:
     const WriterState &FState;
     LineSink &FLines;
     LineBuffer FLine;
+    RecentTexts<2> FTargetFields; // the target height and prism constant of observations
 };
 
 } // namespace
