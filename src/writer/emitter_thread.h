@@ -99,14 +99,20 @@ private:
     void Replay(const Batch &batch);
     void ReplayRecord(Reader &in);
 
+    // What the writer's thread uses for every record, what the emitter's
+    // thread uses, and what both share at a hand-over, each on cache lines
+    // of its own: a line that both threads write is handed from core to
+    // core at every write.
+    static constexpr std::size_t CacheLine = 64;
     const WriterState &FLive;
     WriterState FSentState; // the state as the last record carried it
-    WriterState FReplayState;
+    Batch *FFilling = nullptr;
+    std::vector<std::unique_ptr<Batch>> FBatches;
+
+    alignas(CacheLine) WriterState FReplayState;
     std::unique_ptr<RecordEmitter> FEmitter;
 
-    std::vector<std::unique_ptr<Batch>> FBatches;
-    Batch *FFilling = nullptr;
-    std::mutex FMutex;
+    alignas(CacheLine) std::mutex FMutex;
     std::condition_variable FWork, FFreed;
     std::deque<Batch *> FReady, FFree;
     std::size_t FSent = 0, FDone = 0;
