@@ -67,7 +67,11 @@ private:
 bool WriteWholeFile(const std::string &target, std::string_view bytes);
 
 // The output text file of the DC and KEL conversions: lines end in CR LF.
-class OutputTextFile : public LineSink {
+// A conversion writes it line by line on the emitter's thread while the
+// objects beside it (the writer's state, on the reading thread's stack) are
+// written for every record: it takes cache lines of its own, or each write
+// would hand a shared line from core to core.
+class alignas(64) OutputTextFile : public LineSink {
 public:
     // Creates the file; on failure shows "Error creating output file" and
     // returns false.
