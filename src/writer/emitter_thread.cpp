@@ -98,16 +98,13 @@ private:
 EmitterThread::EmitterThread(const WriterState &live)
     : FLive(live), FSentState(live), FReplayState(live)
 {
-    // The batch being filled is this thread's own, never read by the other:
-    // its cache lines stay here, and a full one is copied in one piece into
-    // a batch of the ring that goes over.
-    for (std::size_t i = 0; i <= BatchCount; ++i) {
+    for (std::size_t i = 0; i < BatchCount; ++i) {
         FBatches.push_back(std::make_unique<Batch>());
         FBatches.back()->Bytes.resize(BatchBytes + 4096);
-        if (i > 0)
-            FFree.push_back(FBatches.back().get());
+        FFree.push_back(FBatches.back().get());
     }
-    FFilling = FBatches.front().get();
+    FFilling = FFree.front();
+    FFree.pop_front();
 }
 
 EmitterThread::~EmitterThread()
@@ -242,19 +239,12 @@ void EmitterThread::Send()
         return;
     }
     std::unique_lock<std::mutex> lock(FMutex);
-    FFreed.wait(lock, [this] { return !FFree.empty(); });
-    Batch *out = FFree.front();
-    FFree.pop_front();
-    lock.unlock();
-    if (out->Bytes.size() < FFilling->Used)
-        out->Bytes.resize(FFilling->Used);
-    std::memcpy(out->Bytes.data(), FFilling->Bytes.data(), FFilling->Used);
-    out->Used = FFilling->Used;
-    FFilling->Used = 0;
-    lock.lock();
-    FReady.push_back(out);
+    FReady.push_back(FFilling);
     ++FSent;
     FWork.notify_one();
+    FFreed.wait(lock, [this] { return !FFree.empty(); });
+    FFilling = FFree.front();
+    FFree.pop_front();
     if (FFailure) {
         lock.unlock();
         RaiseFailure();
