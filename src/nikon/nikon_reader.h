@@ -17,23 +17,26 @@ namespace rawbridge {
 
 class TWriteRawData;
 
+// The observation and the point of the record being read: their texts are
+// views of the record line (or of a buffer of the reader), valid while that
+// record is handled.
 struct ObsRecord {
-    std::string PointName;
-    std::string AltName;
+    std::string_view PointName;
+    std::string_view AltName;
     double TargetHeight = NullValue;
     double HorizontalAngle = NullValue;
     double VerticalAngle = NullValue;
     double SlopeDistance = NullValue;
-    std::string Code;
+    std::string_view Code;
 };
 
 struct PosRecord {
-    std::string PointName;
-    std::string AltName;
+    std::string_view PointName;
+    std::string_view AltName;
     double East = NullValue;
     double North = NullValue;
     double Elevation = NullValue;
-    std::string Code;
+    std::string_view Code;
 };
 
 struct StakeOutDeltasRecord {
@@ -159,6 +162,7 @@ private:
     LineIndex FIndex;
     std::string FStamp;
     std::string FUpper; // the upper-cased comment of the record loop
+    std::string FCode;  // the code of a stakeout observation, when it is made
     RunState &FRun;
     TWriteRawData &FWriter;
 };

@@ -122,13 +122,13 @@ void NikonReader::ParseObservation(std::string_view fields, std::string_view cod
     }
     Obs.TargetHeight = NullValue;
     if (IsV2File || !face)
-        Obs.TargetHeight = NumberField(s);
-    Obs.SlopeDistance = NumberField(s);
-    Obs.HorizontalAngle = AngleFieldFromRaw(NextField(s, ','), AngleUnit, AngleFactor);
-    Obs.VerticalAngle = AngleFieldFromRaw(NextField(s, ','), AngleUnit, AngleFactor);
+        Obs.TargetHeight = NextNumberField(s);
+    Obs.SlopeDistance = NextNumberField(s);
+    Obs.HorizontalAngle = NextAngleField(s, AngleUnit, AngleFactor);
+    Obs.VerticalAngle = NextAngleField(s, AngleUnit, AngleFactor);
     FRun.TimeText = NextField(s, ',');
     if (face)
-        Obs.Code.clear();
+        Obs.Code = {};
     else
         Obs.Code = NextField(s, ',');
 
@@ -144,7 +144,7 @@ void NikonReader::HandleObservation(std::string_view fields, const std::string &
     ParseObservation(fields, code);
     const std::string &stamp = Stamp();
     FWriter.WriteTargetHeight(Obs.TargetHeight);
-    const std::string &name = code == "CP" ? Obs.AltName : Obs.PointName;
+    const std::string_view name = code == "CP" ? Obs.AltName : Obs.PointName;
     const char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
     FWriter.WriteObservation(station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle,
                              Obs.HorizontalAngle, face, stamp);
@@ -168,7 +168,7 @@ OffsetReading NikonReader::HandleOffsetObservation(std::string_view fields,
     reading.Out = offsets.Out;
     reading.Up = offsets.Up;
 
-    const std::string &name = code == "CP" ? Obs.AltName : Obs.PointName;
+    const std::string_view name = code == "CP" ? Obs.AltName : Obs.PointName;
     if (measure.Name == name) {
         FWriter.WriteOffsetObservation(
             station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle, Obs.HorizontalAngle,

@@ -28,20 +28,21 @@ void NikonReader::HandleStakeout(std::string_view fields, const std::string &sta
     Obs.PointName = TruncatedView(NextField(rest, ','), 16);
     // The design name goes into the code whole; only names are cut to 16.
     std::string_view design = NextField(rest, ',');
-    Obs.TargetHeight = NumberOrNull(NextField(rest, ','));
-    Obs.SlopeDistance = NumberOrNull(NextField(rest, ','));
-    Obs.HorizontalAngle = NumberOrNull(NextField(rest, ','));
-    Obs.VerticalAngle = NumberOrNull(NextField(rest, ','));
+    Obs.TargetHeight = NextNumberField(rest);
+    Obs.SlopeDistance = NextNumberField(rest);
+    // The stakeout circle reading is never turned by the backsight azimuth.
+    Obs.HorizontalAngle = NextAngleField(rest, AngleUnit, AngleFactor);
+    Obs.VerticalAngle = NextAngleField(rest, AngleUnit, AngleFactor);
     FRun.TimeText = NextField(rest, ',');
     std::string_view code = NextField(rest, ',');
-    Obs.Code = design;
-    if (!code.empty()) {
-        Obs.Code += ':';
-        Obs.Code += code;
+    if (code.empty()) {
+        Obs.Code = design;
+    } else {
+        FCode.assign(design);
+        FCode += ':';
+        FCode += code;
+        Obs.Code = FCode;
     }
-    // The stakeout circle reading is never turned by the backsight azimuth.
-    Obs.HorizontalAngle = Angle(Obs.HorizontalAngle);
-    Obs.VerticalAngle = Angle(Obs.VerticalAngle);
 
     FWriter.WriteTargetHeight(Obs.TargetHeight);
     const std::string &stamp = Stamp();

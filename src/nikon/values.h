@@ -1,8 +1,11 @@
 // Value helpers of the Nikon reader: fields, angles, faces, dates and times.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "util/number.h"
 
 namespace rawbridge {
 
@@ -48,6 +51,46 @@ char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double verticalAngle)
 double AngleFromRaw(double raw, int angleUnit, double angleFactor);
 // AngleFromRaw of the number a field holds (NullValue when it holds none).
 double AngleFieldFromRaw(std::string_view field, int angleUnit, double angleFactor);
+
+// Degrees from the digits DDDMMSSs of the 5-decimal text of a packed angle.
+inline double DegreesOfDigits(double sign, std::uint64_t digits)
+{
+    double degrees = static_cast<double>(digits / 100000);
+    int minutes = static_cast<int>(digits / 1000 % 100);
+    int tenths = static_cast<int>(digits % 1000);
+    return sign * (degrees + minutes / 60.0 + (tenths / 10.0) / 3600.0);
+}
+
+// AngleFromRaw of a short decimal. In degrees, a text of at most 5 decimals
+// below 10^9 comes back unchanged from the number read from it (its distance
+// from the number is far below half the fifth decimal), so its digits are
+// the ones DmsToDegrees works with.
+inline double AngleOfShortDecimal(const ShortDecimal &number, int angleUnit, double angleFactor)
+{
+    if (angleUnit == 0 && number.Decimals <= 5) {
+        std::uint64_t whole = number.Digits;
+        for (long i = number.Decimals; i < 5; ++i)
+            whole *= 10;
+        if (whole < 100000000000000ULL) // 10^9 degrees
+            return DegreesOfDigits(number.Negative && whole != 0 ? -1.0 : 1.0, whole);
+    }
+    return AngleFromRaw(ShortDecimalValue(number), angleUnit, angleFactor);
+}
+
+// NumberOrNull(NextField(s, ',')) and AngleFieldFromRaw(NextField(s, ','),
+// ...), a short decimal read in the pass that finds the end of its field.
+inline double NextNumberField(std::string_view &s)
+{
+    if (ShortDecimal number; NextShortDecimalField(s, number))
+        return ShortDecimalValue(number);
+    return NumberOrNull(NextField(s, ','));
+}
+inline double NextAngleField(std::string_view &s, int angleUnit, double angleFactor)
+{
+    if (ShortDecimal number; NextShortDecimalField(s, number))
+        return AngleOfShortDecimal(number, angleUnit, angleFactor);
+    return AngleFieldFromRaw(NextField(s, ','), angleUnit, angleFactor);
+}
 
 // The pressure unit a text names (upper case): 0 mmHg, 1 inHg, 2 hPa, the
 // last of them winning; otherwise the given unit.
