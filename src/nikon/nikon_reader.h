@@ -153,6 +153,15 @@ private:
                               double &elevation) const;
 
     double Angle(double raw) const; // AngleFromRaw with this job's unit and factor
+    // The time of the observation just read, a view of its fields: the run
+    // state takes it when a time stamp is made, when its text is about to
+    // go (SettleTime) and once the records are read, not on every record.
+    void SetObservationTime(std::string_view time)
+    {
+        FTime = time;
+        FTimePending = true;
+    }
+    void SettleTime();
     // The time stamp of the observation just read, in a buffer of the reader
     // that the next call reuses; empty for an output that keeps none.
     const std::string &Stamp();
@@ -161,6 +170,8 @@ private:
     std::span<const std::string_view> FLines;
     LineIndex FIndex;
     std::string FStamp;
+    std::string_view FTime; // see SetObservationTime
+    bool FTimePending = false;
     std::string FUpper; // the upper-cased comment of the record loop
     std::string FCode;  // the code of a stakeout observation, when it is made
     RunState &FRun;

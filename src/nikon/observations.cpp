@@ -108,6 +108,7 @@ void NikonReader::CompleteBacksight(std::string_view code, std::string_view rest
     if (comma != std::string::npos)
         observation += rest.substr(comma);
     HandleObservation(observation, CurrentStation, code);
+    SettleTime(); // its time is a view of observation
 }
 
 void NikonReader::ParseObservation(std::string_view fields, std::string_view code)
@@ -126,7 +127,7 @@ void NikonReader::ParseObservation(std::string_view fields, std::string_view cod
     Obs.SlopeDistance = NextNumberField(s);
     Obs.HorizontalAngle = NextAngleField(s, AngleUnit, AngleFactor);
     Obs.VerticalAngle = NextAngleField(s, AngleUnit, AngleFactor);
-    FRun.TimeText = NextField(s, ',');
+    SetObservationTime(NextField(s, ','));
     if (face)
         Obs.Code = {};
     else

@@ -30,8 +30,17 @@ const std::string &NikonReader::Stamp()
         FStamp.clear();
         return FStamp;
     }
+    SettleTime();
     TimeStampInto(FStamp, FRun.DateText, FRun.TimeText);
     return FStamp;
+}
+
+void NikonReader::SettleTime()
+{
+    if (FTimePending) {
+        FRun.TimeText = FTime;
+        FTimePending = false;
+    }
 }
 
 bool ReadNikonRecords(std::span<const std::string_view> lines, RunState &run, TWriteRawData &writer)

@@ -215,6 +215,7 @@ bool NikonReader::ReadNikonRecords()
         CompleteBacksight(std::string_view(), std::string_view());
         BacksightPending = false;
     }
+    SettleTime();
     return result;
 }
 

@@ -33,7 +33,7 @@ void NikonReader::HandleStakeout(std::string_view fields, const std::string &sta
     // The stakeout circle reading is never turned by the backsight azimuth.
     Obs.HorizontalAngle = NextAngleField(rest, AngleUnit, AngleFactor);
     Obs.VerticalAngle = NextAngleField(rest, AngleUnit, AngleFactor);
-    FRun.TimeText = NextField(rest, ',');
+    SetObservationTime(NextField(rest, ','));
     std::string_view code = NextField(rest, ',');
     if (code.empty()) {
         Obs.Code = design;
