@@ -172,8 +172,7 @@ private:
     std::string FStamp;
     std::string_view FTime; // see SetObservationTime
     bool FTimePending = false;
-    std::string FUpper; // the upper-cased comment of the record loop
-    std::string FCode;  // the code of a stakeout observation, when it is made
+    std::string FCode; // the code of a stakeout observation, when it is made
     RunState &FRun;
     TWriteRawData &FWriter;
 };

@@ -28,34 +28,34 @@ constexpr std::uint64_t PairBit(char first, char second)
 }
 
 struct Keyword {
-    constexpr Keyword(const char *text) : Text(text)
+    constexpr Keyword(const char *text) : Text(text), Anchor(UpperSearchAnchor(Text))
     {
         for (std::size_t i = 1; i < Text.size(); ++i)
             Pairs |= PairBit(Text[i - 1], Text[i]);
     }
     std::string_view Text;
+    std::size_t Anchor;
     std::uint64_t Pairs = 0;
 };
 
-// A comment upper-cased, with the pairs it holds.
+// A comment with the pairs it holds, upper-cased (ASCII letters only): the
+// keywords are sought without regard to case.
 class UpperComment {
 public:
-    // Upper-cases text into room (ASCII letters only).
-    UpperComment(std::string &room, std::string_view text)
+    explicit UpperComment(std::string_view text) : FText(text)
     {
-        room.assign(text);
         char previous = 0;
-        for (char &c : room) {
+        for (char c : text) {
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
             FPairs |= PairBit(previous, c);
             previous = c;
         }
-        FText = room;
     }
     bool Has(const Keyword &word) const
     {
-        return (FPairs & word.Pairs) == word.Pairs && Contains(FText, word.Text);
+        return (FPairs & word.Pairs) == word.Pairs &&
+               ContainsUpperAnchored(FText, word.Text, word.Anchor);
     }
 
 private:
@@ -163,7 +163,7 @@ bool NikonReader::ReadNikonRecords()
             break;
         case CodeKey('S', 'O'): HandleStakeout(fields, CurrentStation); break;
         case CodeKey('C', 'O'): {
-            const UpperComment up(FUpper, fields);
+            const UpperComment up(fields);
             bool note = true;
             if (IsAtmosphereComment(up)) {
                 // A comment on which the handler stops without writing
