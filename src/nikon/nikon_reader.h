@@ -164,12 +164,21 @@ private:
     void SettleTime();
     // The time stamp of the observation just read, in a buffer of the reader
     // that the next call reuses; empty for an output that keeps none.
-    const std::string &Stamp();
+    const std::string &Stamp()
+    {
+        if (!FKeepsStamps) {
+            FStamp.clear();
+            return FStamp;
+        }
+        return MakeStamp();
+    }
+    const std::string &MakeStamp();
 
     std::vector<std::string_view> FOwnedViews; // the lines, when given as strings
     std::span<const std::string_view> FLines;
     LineIndex FIndex;
     std::string FStamp;
+    bool FKeepsStamps = true; // the writer's KeepsTimeStamps
     std::string_view FTime; // see SetObservationTime
     bool FTimePending = false;
     std::string FCode; // the code of a stakeout observation, when it is made

@@ -55,15 +55,6 @@ double DmsToDegrees(double packed)
     return sign * (degrees + minutes / 60.0 + seconds / 3600.0);
 }
 
-double FullCircle(int angleUnit)
-{
-    switch (angleUnit) {
-    case 1: return 400.0;
-    case 2: return 6400.0;
-    default: return 360.0;
-    }
-}
-
 double NormalizeAngle(double angle, int angleUnit)
 {
     if (!std::isfinite(angle))
@@ -82,16 +73,6 @@ double NormalizeAngle(double angle, int angleUnit)
         return r == 0.0 ? full : r;
     }
     return angle;
-}
-
-char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double v)
-{
-    if (v == NullValue)
-        return '1';
-    double full = FullCircle(angleUnit);
-    if (zenithZero)
-        return (full / 2 <= v && v < full) ? '2' : '1';
-    return (full / 4 <= v && v < 3 * full / 4) ? '2' : '1';
 }
 
 double AngleFromRaw(double raw, int angleUnit, double angleFactor)

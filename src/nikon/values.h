@@ -42,11 +42,26 @@ inline std::string_view NextField(std::string_view &s, char separator)
 // Packed DDD.MMSSs degrees to decimal degrees; NullValue stays.
 double DmsToDegrees(double packed);
 // 360, 400 or 6400 by angle unit (360 for any other code).
-double FullCircle(int angleUnit);
+inline double FullCircle(int angleUnit)
+{
+    switch (angleUnit) {
+    case 1: return 400.0;
+    case 2: return 6400.0;
+    default: return 360.0;
+    }
+}
 // Brought into 0..Full; a value equal to Full stays Full.
 double NormalizeAngle(double angle, int angleUnit);
 // '1' or '2' from the vertical angle.
-char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double verticalAngle);
+inline char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double v)
+{
+    if (v == NullValue)
+        return '1';
+    double full = FullCircle(angleUnit);
+    if (zenithZero)
+        return (full / 2 <= v && v < full) ? '2' : '1';
+    return (full / 4 <= v && v < 3 * full / 4) ? '2' : '1';
+}
 // A raw angle of the file in the job's angle unit; NullValue stays.
 double AngleFromRaw(double raw, int angleUnit, double angleFactor);
 // AngleFromRaw of the number a field holds (NullValue when it holds none).
