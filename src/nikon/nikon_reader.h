@@ -179,7 +179,7 @@ private:
     LineIndex FIndex;
     std::string FStamp;
     bool FKeepsStamps = true; // the writer's KeepsTimeStamps
-    std::string_view FTime; // see SetObservationTime
+    std::string_view FTime;   // see SetObservationTime
     bool FTimePending = false;
     std::string FCode; // the code of a stakeout observation, when it is made
     RunState &FRun;
