@@ -39,12 +39,14 @@ struct PosRecord {
     std::string_view Code;
 };
 
+// The deltas of a stakeout comment, views of its line, until the SO record
+// they belong to.
 struct StakeOutDeltasRecord {
-    std::string PointName;
+    std::string_view PointName;
     double DeltaNorth = NullValue;
     double DeltaEast = NullValue;
     double DeltaElevation = NullValue;
-    std::string Text;
+    std::string_view Text;
 };
 
 struct StationRecord {
@@ -140,7 +142,8 @@ private:
     bool FindStdDevOfCoords(std::size_t start, double &sdNorth, double &sdEast,
                             double &sdElevation) const;
     void HandleStakeout(std::string_view fields, const std::string &station);
-    void HandleStakeoutDeltas(const std::string &text);
+    // text is a view of a line of the file, which outlives the reader.
+    void HandleStakeoutDeltas(std::string_view text);
     // True when it wrote something; false when it stopped early.
     bool HandleAtmosphereComment(const std::string &text);
     // Resection (resection.cpp). next is the index after the start comment

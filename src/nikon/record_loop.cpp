@@ -172,7 +172,7 @@ bool NikonReader::ReadNikonRecords()
                     note = false;
             }
             if (up.Has(SoDeltas)) {
-                HandleStakeoutDeltas(std::string(fields));
+                HandleStakeoutDeltas(fields);
                 note = false;
             }
             if (up.Has(OffsetMeasure) || up.Has(Offset)) {

@@ -59,14 +59,15 @@ void NikonReader::HandleStakeout(std::string_view fields, const std::string &sta
     }
 }
 
-void NikonReader::HandleStakeoutDeltas(const std::string &text)
+void NikonReader::HandleStakeoutDeltas(std::string_view text)
 {
     Deltas = StakeOutDeltasRecord();
     Deltas.Text = text;
     // The label is found without regard to case; the design name keeps the
     // case it was typed in. Blanks after any label are passed over.
-    std::string upper = UpperAscii(text);
-    Deltas.PointName = TruncateMbcs(ItemAfterLabel(text, upper, "PT:"), 16);
+    const std::size_t point = FindUpper(text, "PT:");
+    if (point != std::string_view::npos)
+        Deltas.PointName = TruncatedView(ItemAt(text, point + 3), 16);
     // The delta labels are matched exactly as the instrument writes them.
     Deltas.DeltaNorth = Reversed(NumberOrNull(ItemAfterLabel(text, text, "N:")));
     Deltas.DeltaEast = Reversed(NumberOrNull(ItemAfterLabel(text, text, "E:")));
