@@ -1,13 +1,37 @@
 // Value helpers of the Nikon reader: fields, angles, faces, dates and times.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "util/number.h"
 
 namespace rawbridge {
+
+// The first separator in [p, end), or end. Eight bytes at a time: a byte
+// equal to the separator is zero in word ^ pattern, and the lowest zero byte
+// is the lowest one flagged.
+inline const char *FindSeparator(const char *p, const char *end, char separator)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(separator);
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            word ^= pattern;
+            const std::uint64_t zero =
+                (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+            if (zero)
+                return p + std::countr_zero(zero) / 8;
+        }
+    }
+    while (p < end && *p != separator)
+        ++p;
+    return p;
+}
 
 // The text of s up to the first separator, blank-trimmed; s loses that text
 // and the separator and is blank-trimmed again. Without a separator the
@@ -18,9 +42,7 @@ std::string NextField(std::string &s, char separator);
 inline std::string_view NextField(std::string_view &s, char separator)
 {
     const char *begin = s.data(), *const end = begin + s.size();
-    const char *cut = begin;
-    while (cut < end && *cut != separator)
-        ++cut;
+    const char *cut = FindSeparator(begin, end, separator);
     const char *last = cut;
     while (begin < last && *begin == ' ')
         ++begin;

@@ -305,3 +305,24 @@ TEST(FindUpper, FindsWhereTheUpperCasedTextHoldsThePart)
         EXPECT_EQ(FindUpper(text, "PT:"), UpperAscii(text).find("PT:")) << text;
     EXPECT_EQ(FindUpper("abc", ""), 0u);
 }
+
+// The view form splits as the string form does, fields longer than a word
+// and separators at every place of one included.
+TEST(NextField, ViewFormSplitsAsTheStringForm)
+{
+    std::mt19937 random(7);
+    const char pieces[] = "abcdefgh  ,";
+    std::uniform_int_distribution<int> piece(0, sizeof pieces - 2), length(0, 40);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces[piece(random)];
+        std::string s = text;
+        std::string_view view = text;
+        while (!s.empty() || !view.empty()) {
+            const std::string field = NextField(s, ',');
+            EXPECT_EQ(NextField(view, ','), field) << '"' << text << '"';
+            EXPECT_EQ(view, s) << '"' << text << '"';
+        }
+    }
+}
