@@ -94,7 +94,11 @@ inline double ShortDecimalValue(const ShortDecimal &number)
 // holds it and fields lose that text, the comma and the blanks at both ends
 // of what stays, as a split at the comma leaves them. False, with fields
 // unchanged, for any other field.
-inline bool NextShortDecimalField(std::string_view &fields, ShortDecimal &number)
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline bool
+NextShortDecimalField(std::string_view &fields, ShortDecimal &number)
 {
     const char *p = fields.data(), *const end = p + fields.size();
     while (p < end && *p == ' ')
