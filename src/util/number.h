@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+// The field readers go inline into every field they read.
+#if defined(__GNUC__)
+#define RAWBRIDGE_FIELD_INLINE [[gnu::always_inline]] inline
+#else
+#define RAWBRIDGE_FIELD_INLINE inline
+#endif
+
 namespace rawbridge {
 
 // The absent-number marker. Every test against it is an exact equality test.
@@ -94,11 +101,7 @@ inline double ShortDecimalValue(const ShortDecimal &number)
 // holds it and fields lose that text, the comma and the blanks at both ends
 // of what stays, as a split at the comma leaves them. False, with fields
 // unchanged, for any other field.
-#if defined(__GNUC__)
-[[gnu::always_inline]]
-#endif
-inline bool
-NextShortDecimalField(std::string_view &fields, ShortDecimal &number)
+RAWBRIDGE_FIELD_INLINE bool NextShortDecimalField(std::string_view &fields, ShortDecimal &number)
 {
     const char *p = fields.data(), *const end = p + fields.size();
     while (p < end && *p == ' ')
