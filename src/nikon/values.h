@@ -92,6 +92,14 @@ double AngleFieldFromRaw(std::string_view field, int angleUnit, double angleFact
 // Degrees from the digits DDDMMSSs of the 5-decimal text of a packed angle.
 inline double DegreesOfDigits(double sign, std::uint64_t digits)
 {
+    if (digits <= 0xFFFFFFFFU) {
+        // Every angle of a circle: the same steps in 32 bits, which divide
+        // faster.
+        const auto d = static_cast<std::uint32_t>(digits);
+        const int minutes = static_cast<int>(d / 1000 % 100);
+        const int tenths = static_cast<int>(d % 1000);
+        return sign * (static_cast<double>(d / 100000) + minutes / 60.0 + (tenths / 10.0) / 3600.0);
+    }
     double degrees = static_cast<double>(digits / 100000);
     int minutes = static_cast<int>(digits / 1000 % 100);
     int tenths = static_cast<int>(digits % 1000);
