@@ -25,7 +25,7 @@ void ReplaceFirst(std::string &s, std::string_view what, std::string_view with)
         s.replace(at, what.size(), with);
 }
 
-bool EndsInDigitOrPoint(const std::string &s)
+bool EndsInDigitOrPoint(std::string_view s)
 {
     return !s.empty() && ((s.back() >= '0' && s.back() <= '9') || s.back() == '.');
 }
@@ -71,7 +71,7 @@ bool NikonReader::HandleAtmosphereComment(const std::string &text)
     if (tempAt == std::string::npos)
         return false;
     std::size_t tempEnd = 0;
-    std::string t = ItemAt(s, tempAt, &tempEnd);
+    const std::string_view t = ItemAt(s, tempAt, &tempEnd);
     if (t.empty())
         return false;
     bool isFahrenheit;
@@ -81,7 +81,7 @@ bool NikonReader::HandleAtmosphereComment(const std::string &text)
         isFahrenheit = ItemAt(s, tempEnd) == "F";
     } else {
         isFahrenheit = t.back() == 'F';
-        tempText = t.substr(0, t.size() - 1);
+        tempText = std::string(t.substr(0, t.size() - 1));
     }
     if (!ParseNumber(tempText))
         return false;
@@ -90,7 +90,7 @@ bool NikonReader::HandleAtmosphereComment(const std::string &text)
     // job's pressure unit applies.
     int unit = PressureUnit;
     std::size_t pressAt = After(s, "PRESS:");
-    std::string p = pressAt == std::string::npos ? std::string() : ItemAt(s, pressAt);
+    std::string p(pressAt == std::string::npos ? std::string_view() : ItemAt(s, pressAt));
     std::size_t valueEnd = p.find_first_not_of("0123456789.");
     std::string suffix =
         valueEnd == std::string::npos ? std::string() : TrimSpaces(p.substr(valueEnd));
@@ -113,7 +113,7 @@ bool NikonReader::HandleAtmosphereComment(const std::string &text)
 
     std::size_t prismAt = After(s, "PRISM:");
     if (prismAt != std::string::npos) {
-        std::string pr = ItemAt(s, prismAt);
+        std::string pr(ItemAt(s, prismAt));
         if (ParseNumber(pr)) {
             FWriter.WriteNote("Prism constant already applied to distances");
             FWriter.WriteNote("Prism constant value recorded in file: " + pr + "mm");

@@ -4,7 +4,7 @@
 
 namespace rawbridge {
 
-std::string ItemAt(std::string_view text, std::size_t from, std::size_t *end)
+std::string_view ItemAt(std::string_view text, std::size_t from, std::size_t *end)
 {
     std::size_t begin = from < text.size() ? text.find_first_not_of(' ', from) : text.npos;
     if (begin == std::string_view::npos) {
@@ -17,11 +17,11 @@ std::string ItemAt(std::string_view text, std::size_t from, std::size_t *end)
         stop = text.size();
     if (end)
         *end = stop;
-    return std::string(text.substr(begin, stop - begin));
+    return text.substr(begin, stop - begin);
 }
 
-std::string ItemAfterLabel(std::string_view text, std::string_view where, std::string_view label,
-                           bool *found)
+std::string_view ItemAfterLabel(std::string_view text, std::string_view where,
+                                std::string_view label, bool *found)
 {
     std::size_t at = where.find(label);
     if (found)
@@ -29,6 +29,20 @@ std::string ItemAfterLabel(std::string_view text, std::string_view where, std::s
     if (at == std::string_view::npos)
         return {};
     return ItemAt(text, at + label.size());
+}
+
+std::size_t FindUpper(std::string_view text, std::string_view upperPart)
+{
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const std::size_t n = upperPart.size();
+    for (std::size_t at = 0; at + n <= text.size(); ++at) {
+        std::size_t k = 0;
+        while (k < n && upper(text[at + k]) == upperPart[k])
+            ++k;
+        if (k == n)
+            return at;
+    }
+    return std::string_view::npos;
 }
 
 std::string_view RecordCode(std::string_view line)

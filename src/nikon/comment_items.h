@@ -13,14 +13,17 @@ namespace rawbridge {
 // The first blank-separated item from position `from` of text: blanks right
 // there are skipped, the item ends at the next blank or the end of the text.
 // Empty when from is past the end. end, when given, receives the position
-// just past the item.
-std::string ItemAt(std::string_view text, std::size_t from, std::size_t *end = nullptr);
+// just past the item. The item is a view of text.
+std::string_view ItemAt(std::string_view text, std::size_t from, std::size_t *end = nullptr);
 
 // ItemAt after the first occurrence of label in where (a text of the same
 // length as text, usually text upper-cased); found is false, and the result
 // empty, when where does not hold label.
-std::string ItemAfterLabel(std::string_view text, std::string_view where, std::string_view label,
-                           bool *found = nullptr);
+std::string_view ItemAfterLabel(std::string_view text, std::string_view where,
+                                std::string_view label, bool *found = nullptr);
+// The place of the first occurrence of upperPart in text upper-cased (ASCII
+// letters only), without making the upper-cased copy; npos when there is none.
+std::size_t FindUpper(std::string_view text, std::string_view upperPart);
 
 // The record code of a line: its first two characters.
 std::string_view RecordCode(std::string_view line);

@@ -41,14 +41,14 @@ double StdDevAfter(std::string_view line, std::string_view label)
 void NikonReader::HandleCoordinate(std::string_view fields, std::string_view code, std::size_t next)
 {
     std::string_view rest = fields;
-    Pos.PointName = TruncateMbcs(NextField(rest, ','), 16);
+    Pos.PointName = TruncatedView(NextField(rest, ','), 16);
     std::string_view alt = TruncatedView(NextField(rest, ','), 16);
     Pos.AltName = alt.empty() ? Pos.PointName : alt;
-    double first = NumberOrNull(NextField(rest, ','));
-    double second = NumberOrNull(NextField(rest, ','));
+    double first = NextNumberField(rest);
+    double second = NextNumberField(rest);
     Pos.East = CoordOrderENZ ? first : second;
     Pos.North = CoordOrderENZ ? second : first;
-    Pos.Elevation = NumberOrNull(NextField(rest, ','));
+    Pos.Elevation = NextNumberField(rest);
     Pos.Code = NextField(rest, ',');
 
     std::string_view derivation = DerivationOf(code);

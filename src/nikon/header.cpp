@@ -81,6 +81,7 @@ void NikonReader::ParseDate(std::string_view text)
         return;
     FRun.DateText = date;
     FRun.TimeText = time;
+    FTimePending = false;
     FWriter.SetFieldLedgerTimeStamp(FRun.DateText + "T" + FRun.TimeText);
 }
 

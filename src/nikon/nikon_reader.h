@@ -17,31 +17,36 @@ namespace rawbridge {
 
 class TWriteRawData;
 
+// The observation and the point of the record being read: their texts are
+// views of the record line (or of a buffer of the reader), valid while that
+// record is handled.
 struct ObsRecord {
-    std::string PointName;
-    std::string AltName;
+    std::string_view PointName;
+    std::string_view AltName;
     double TargetHeight = NullValue;
     double HorizontalAngle = NullValue;
     double VerticalAngle = NullValue;
     double SlopeDistance = NullValue;
-    std::string Code;
+    std::string_view Code;
 };
 
 struct PosRecord {
-    std::string PointName;
-    std::string AltName;
+    std::string_view PointName;
+    std::string_view AltName;
     double East = NullValue;
     double North = NullValue;
     double Elevation = NullValue;
-    std::string Code;
+    std::string_view Code;
 };
 
+// The deltas of a stakeout comment, views of its line, until the SO record
+// they belong to.
 struct StakeOutDeltasRecord {
-    std::string PointName;
+    std::string_view PointName;
     double DeltaNorth = NullValue;
     double DeltaEast = NullValue;
     double DeltaElevation = NullValue;
-    std::string Text;
+    std::string_view Text;
 };
 
 struct StationRecord {
@@ -137,7 +142,8 @@ private:
     bool FindStdDevOfCoords(std::size_t start, double &sdNorth, double &sdEast,
                             double &sdElevation) const;
     void HandleStakeout(std::string_view fields, const std::string &station);
-    void HandleStakeoutDeltas(const std::string &text);
+    // text is a view of a line of the file, which outlives the reader.
+    void HandleStakeoutDeltas(std::string_view text);
     // True when it wrote something; false when it stopped early.
     bool HandleAtmosphereComment(const std::string &text);
     // Resection (resection.cpp). next is the index after the start comment
@@ -150,15 +156,35 @@ private:
                               double &elevation) const;
 
     double Angle(double raw) const; // AngleFromRaw with this job's unit and factor
+    // The time of the observation just read, a view of its fields: the run
+    // state takes it when a time stamp is made, when its text is about to
+    // go (SettleTime) and once the records are read, not on every record.
+    void SetObservationTime(std::string_view time)
+    {
+        FTime = time;
+        FTimePending = true;
+    }
+    void SettleTime();
     // The time stamp of the observation just read, in a buffer of the reader
     // that the next call reuses; empty for an output that keeps none.
-    const std::string &Stamp();
+    const std::string &Stamp()
+    {
+        if (!FKeepsStamps) {
+            FStamp.clear();
+            return FStamp;
+        }
+        return MakeStamp();
+    }
+    const std::string &MakeStamp();
 
     std::vector<std::string_view> FOwnedViews; // the lines, when given as strings
     std::span<const std::string_view> FLines;
     LineIndex FIndex;
     std::string FStamp;
-    std::string FUpper; // the upper-cased comment of the record loop
+    bool FKeepsStamps = true; // the writer's KeepsTimeStamps
+    std::string_view FTime;   // see SetObservationTime
+    bool FTimePending = false;
+    std::string FCode; // the code of a stakeout observation, when it is made
     RunState &FRun;
     TWriteRawData &FWriter;
 };

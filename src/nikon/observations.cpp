@@ -108,6 +108,7 @@ void NikonReader::CompleteBacksight(std::string_view code, std::string_view rest
     if (comma != std::string::npos)
         observation += rest.substr(comma);
     HandleObservation(observation, CurrentStation, code);
+    SettleTime(); // its time is a view of observation
 }
 
 void NikonReader::ParseObservation(std::string_view fields, std::string_view code)
@@ -122,13 +123,13 @@ void NikonReader::ParseObservation(std::string_view fields, std::string_view cod
     }
     Obs.TargetHeight = NullValue;
     if (IsV2File || !face)
-        Obs.TargetHeight = NumberField(s);
-    Obs.SlopeDistance = NumberField(s);
-    Obs.HorizontalAngle = AngleFieldFromRaw(NextField(s, ','), AngleUnit, AngleFactor);
-    Obs.VerticalAngle = AngleFieldFromRaw(NextField(s, ','), AngleUnit, AngleFactor);
-    FRun.TimeText = NextField(s, ',');
+        Obs.TargetHeight = NextNumberField(s);
+    Obs.SlopeDistance = NextNumberField(s);
+    Obs.HorizontalAngle = NextAngleField(s, AngleUnit, AngleFactor);
+    Obs.VerticalAngle = NextAngleField(s, AngleUnit, AngleFactor);
+    SetObservationTime(NextField(s, ','));
     if (face)
-        Obs.Code.clear();
+        Obs.Code = {};
     else
         Obs.Code = NextField(s, ',');
 
@@ -144,7 +145,7 @@ void NikonReader::HandleObservation(std::string_view fields, const std::string &
     ParseObservation(fields, code);
     const std::string &stamp = Stamp();
     FWriter.WriteTargetHeight(Obs.TargetHeight);
-    const std::string &name = code == "CP" ? Obs.AltName : Obs.PointName;
+    const std::string_view name = code == "CP" ? Obs.AltName : Obs.PointName;
     const char face = FaceFromVerticalAngle(AngleUnit, ZenithZero, Obs.VerticalAngle);
     FWriter.WriteObservation(station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle,
                              Obs.HorizontalAngle, face, stamp);
@@ -168,7 +169,7 @@ OffsetReading NikonReader::HandleOffsetObservation(std::string_view fields,
     reading.Out = offsets.Out;
     reading.Up = offsets.Up;
 
-    const std::string &name = code == "CP" ? Obs.AltName : Obs.PointName;
+    const std::string_view name = code == "CP" ? Obs.AltName : Obs.PointName;
     if (measure.Name == name) {
         FWriter.WriteOffsetObservation(
             station, name, Obs.Code, Obs.SlopeDistance, Obs.VerticalAngle, Obs.HorizontalAngle,

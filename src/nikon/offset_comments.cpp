@@ -17,9 +17,9 @@ std::string_view TrimSpacesLeftView(std::string_view s)
 
 // The text after the label and its separator, with the blanks that follow
 // skipped: "O/S MSR: 7" names point 7 as "O/S MSR:7" does.
-std::string AfterLabel(std::string_view line, std::size_t count)
+std::string_view AfterLabel(std::string_view line, std::size_t count)
 {
-    return std::string(TrimSpacesLeftView(SafeSub(line, count)));
+    return TrimSpacesLeftView(SafeSub(line, count));
 }
 
 const char *const OffsetKeywords[] = {"RIGHT=", "LEFT=", "OUT=", "IN=", "UP=", "DOWN="};
@@ -59,12 +59,11 @@ std::string JoinOffsetValues(std::string text)
 double OffsetItem(std::string_view item, std::string_view plus, std::string_view minus,
                   double &sign)
 {
-    const std::string up = UpperAscii(item);
     std::string_view value = item;
-    if (Contains(up, plus)) {
+    if (ContainsUpper(item, plus)) {
         value = SafeSub(item, plus.size());
         sign = 1.0;
-    } else if (Contains(up, minus)) {
+    } else if (ContainsUpper(item, minus)) {
         value = SafeSub(item, minus.size());
         sign = -1.0;
     }
@@ -89,9 +88,14 @@ OffsetMeasurement ParseOffsetMeasurement(std::string_view line)
 
 Offsets ParseOffsets(std::string_view line)
 {
-    const std::string joined =
-        JoinOffsetValues(AfterLabel(line, 10)); // "CO,OFFSET" and one separator
-    std::string_view s = joined;
+    // "CO,OFFSET" and one separator. Only a text with a blank after an
+    // "=" can have values to join.
+    std::string_view s = AfterLabel(line, 10);
+    std::string joined;
+    if (s.find("= ") != std::string_view::npos) {
+        joined = JoinOffsetValues(std::string(s));
+        s = joined;
+    }
     Offsets o;
     double sign = 1.0;
     o.Right = OffsetItem(NextField(s, ' '), "RIGHT=", "LEFT=", sign);

@@ -11,7 +11,7 @@
 namespace rawbridge {
 
 struct OffsetMeasurement {
-    std::string Name; // at most 16 bytes
+    std::string_view Name; // at most 16 bytes, a view of the line
     double SlopeDistance = NullValue;
     double HorizontalAngle = NullValue; // as in the file, not yet converted
     double VerticalAngle = NullValue;

@@ -8,14 +8,15 @@ namespace rawbridge {
 
 NikonReader::NikonReader(std::span<const std::string_view> lines, RunState &run,
                          TWriteRawData &writer)
-    : FLines(lines), FIndex(FLines), FRun(run), FWriter(writer)
+    : FLines(lines), FIndex(FLines), FKeepsStamps(writer.KeepsTimeStamps()), FRun(run),
+      FWriter(writer)
 {
 }
 
 NikonReader::NikonReader(const std::vector<std::string> &lines, RunState &run,
                          TWriteRawData &writer)
-    : FOwnedViews(lines.begin(), lines.end()), FLines(FOwnedViews), FIndex(FLines), FRun(run),
-      FWriter(writer)
+    : FOwnedViews(lines.begin(), lines.end()), FLines(FOwnedViews), FIndex(FLines),
+      FKeepsStamps(writer.KeepsTimeStamps()), FRun(run), FWriter(writer)
 {
 }
 
@@ -24,14 +25,19 @@ double NikonReader::Angle(double raw) const
     return AngleFromRaw(raw, AngleUnit, AngleFactor);
 }
 
-const std::string &NikonReader::Stamp()
+const std::string &NikonReader::MakeStamp()
 {
-    if (!FWriter.KeepsTimeStamps()) {
-        FStamp.clear();
-        return FStamp;
-    }
+    SettleTime();
     TimeStampInto(FStamp, FRun.DateText, FRun.TimeText);
     return FStamp;
+}
+
+void NikonReader::SettleTime()
+{
+    if (FTimePending) {
+        FRun.TimeText = FTime;
+        FTimePending = false;
+    }
 }
 
 bool ReadNikonRecords(std::span<const std::string_view> lines, RunState &run, TWriteRawData &writer)

@@ -10,10 +10,11 @@ namespace rawbridge {
 
 namespace {
 
-bool IsCoordinateCode(std::string_view code)
+// A record code as one number, for a switch over the codes.
+constexpr unsigned CodeKey(char first, char second)
 {
-    return code == "UC" || code == "UP" || code == "MC" || code == "MP" || code == "CC" ||
-           code == "RE";
+    return static_cast<unsigned>(static_cast<unsigned char>(first)) << 8 |
+           static_cast<unsigned char>(second);
 }
 
 // Which pairs of adjacent characters a text holds, as bits of one word: a
@@ -27,34 +28,34 @@ constexpr std::uint64_t PairBit(char first, char second)
 }
 
 struct Keyword {
-    constexpr Keyword(const char *text) : Text(text)
+    constexpr Keyword(const char *text) : Text(text), Anchor(UpperSearchAnchor(Text))
     {
         for (std::size_t i = 1; i < Text.size(); ++i)
             Pairs |= PairBit(Text[i - 1], Text[i]);
     }
     std::string_view Text;
+    std::size_t Anchor;
     std::uint64_t Pairs = 0;
 };
 
-// A comment upper-cased, with the pairs it holds.
+// A comment with the pairs it holds, upper-cased (ASCII letters only): the
+// keywords are sought without regard to case.
 class UpperComment {
 public:
-    // Upper-cases text into room (ASCII letters only).
-    UpperComment(std::string &room, std::string_view text)
+    explicit UpperComment(std::string_view text) : FText(text)
     {
-        room.assign(text);
         char previous = 0;
-        for (char &c : room) {
+        for (char c : text) {
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
             FPairs |= PairBit(previous, c);
             previous = c;
         }
-        FText = room;
     }
     bool Has(const Keyword &word) const
     {
-        return (FPairs & word.Pairs) == word.Pairs && Contains(FText, word.Text);
+        return (FPairs & word.Pairs) == word.Pairs &&
+               ContainsUpperAnchored(FText, word.Text, word.Anchor);
     }
 
 private:
@@ -105,13 +106,15 @@ bool NikonReader::ReadNikonRecords()
         if (line.empty() || line[0] == '*')
             continue;
 
-        std::string_view code = SafeSub(line, 0, 2);
-        const std::string_view fields = SafeSub(line, 3);
+        std::string_view code = line.substr(0, 2);
+        const std::string_view fields = line.size() > 3 ? line.substr(3) : std::string_view();
+        unsigned key = line.size() >= 2 ? CodeKey(line[0], line[1]) : 0;
 
         if (BacksightPending) {
-            if (code == "F1" || code == "F2") {
+            if (key == CodeKey('F', '1') || key == CodeKey('F', '2')) {
                 CompleteBacksight(code, fields);
                 code = {};
+                key = 0;
             } else if (InResection) {
                 std::string pendingCode(SafeSub(PendingResectionLine, 0, 2));
                 PendingResectionLine = std::string(SafeSub(PendingResectionLine, 3));
@@ -122,11 +125,18 @@ bool NikonReader::ReadNikonRecords()
             BacksightPending = false;
         }
 
-        if (IsCoordinateCode(code)) {
+        switch (key) {
+        case CodeKey('U', 'C'):
+        case CodeKey('U', 'P'):
+        case CodeKey('M', 'C'):
+        case CodeKey('M', 'P'):
+        case CodeKey('C', 'C'): HandleCoordinate(fields, code, next); break;
+        case CodeKey('R', 'E'):
             HandleCoordinate(fields, code, next);
-            if (code == "RE")
-                InResection = false;
-        } else if (code == "SS" || code == "CP") {
+            InResection = false;
+            break;
+        case CodeKey('S', 'S'):
+        case CodeKey('C', 'P'):
             if (count > next + 1 && ContainsUpper(FLines[next], "CO,O/S MSR") &&
                 ContainsUpper(FLines[next + 1], "CO,OFFSET")) {
                 OffsetReading reading = HandleOffsetObservation(
@@ -136,21 +146,24 @@ bool NikonReader::ReadNikonRecords()
             } else {
                 HandleObservation(fields, CurrentStation, code);
             }
-        } else if (code == "F1" || code == "F2") {
+            break;
+        case CodeKey('F', '1'):
+        case CodeKey('F', '2'):
             HandleObservation(fields, CurrentStation, code);
             if (InResection && PendingResectionLine.empty()) {
                 PendingResectionLine.clear();
                 PendingResectionLine.append(code).append(1, ',');
                 PendingResectionLine += fields;
             }
-        } else if (code == "ST") {
+            break;
+        case CodeKey('S', 'T'):
             HandleStation(fields);
             if (!IsV2File)
                 BacksightPending = true;
-        } else if (code == "SO") {
-            HandleStakeout(fields, CurrentStation);
-        } else if (code == "CO") {
-            const UpperComment up(FUpper, fields);
+            break;
+        case CodeKey('S', 'O'): HandleStakeout(fields, CurrentStation); break;
+        case CodeKey('C', 'O'): {
+            const UpperComment up(fields);
             bool note = true;
             if (IsAtmosphereComment(up)) {
                 // A comment on which the handler stops without writing
@@ -159,7 +172,7 @@ bool NikonReader::ReadNikonRecords()
                     note = false;
             }
             if (up.Has(SoDeltas)) {
-                HandleStakeoutDeltas(std::string(fields));
+                HandleStakeoutDeltas(fields);
                 note = false;
             }
             if (up.Has(OffsetMeasure) || up.Has(Offset)) {
@@ -190,6 +203,9 @@ bool NikonReader::ReadNikonRecords()
             }
             if (note)
                 FWriter.WriteNote(fields);
+            break;
+        }
+        default: break;
         }
     }
 
@@ -199,6 +215,7 @@ bool NikonReader::ReadNikonRecords()
         CompleteBacksight(std::string_view(), std::string_view());
         BacksightPending = false;
     }
+    SettleTime();
     return result;
 }
 

@@ -28,20 +28,21 @@ void NikonReader::HandleStakeout(std::string_view fields, const std::string &sta
     Obs.PointName = TruncatedView(NextField(rest, ','), 16);
     // The design name goes into the code whole; only names are cut to 16.
     std::string_view design = NextField(rest, ',');
-    Obs.TargetHeight = NumberOrNull(NextField(rest, ','));
-    Obs.SlopeDistance = NumberOrNull(NextField(rest, ','));
-    Obs.HorizontalAngle = NumberOrNull(NextField(rest, ','));
-    Obs.VerticalAngle = NumberOrNull(NextField(rest, ','));
-    FRun.TimeText = NextField(rest, ',');
-    std::string_view code = NextField(rest, ',');
-    Obs.Code = design;
-    if (!code.empty()) {
-        Obs.Code += ':';
-        Obs.Code += code;
-    }
+    Obs.TargetHeight = NextNumberField(rest);
+    Obs.SlopeDistance = NextNumberField(rest);
     // The stakeout circle reading is never turned by the backsight azimuth.
-    Obs.HorizontalAngle = Angle(Obs.HorizontalAngle);
-    Obs.VerticalAngle = Angle(Obs.VerticalAngle);
+    Obs.HorizontalAngle = NextAngleField(rest, AngleUnit, AngleFactor);
+    Obs.VerticalAngle = NextAngleField(rest, AngleUnit, AngleFactor);
+    SetObservationTime(NextField(rest, ','));
+    std::string_view code = NextField(rest, ',');
+    if (code.empty()) {
+        Obs.Code = design;
+    } else {
+        FCode.assign(design);
+        FCode += ':';
+        FCode += code;
+        Obs.Code = FCode;
+    }
 
     FWriter.WriteTargetHeight(Obs.TargetHeight);
     const std::string &stamp = Stamp();
@@ -58,14 +59,15 @@ void NikonReader::HandleStakeout(std::string_view fields, const std::string &sta
     }
 }
 
-void NikonReader::HandleStakeoutDeltas(const std::string &text)
+void NikonReader::HandleStakeoutDeltas(std::string_view text)
 {
     Deltas = StakeOutDeltasRecord();
     Deltas.Text = text;
     // The label is found without regard to case; the design name keeps the
     // case it was typed in. Blanks after any label are passed over.
-    std::string upper = UpperAscii(text);
-    Deltas.PointName = TruncateMbcs(ItemAfterLabel(text, upper, "PT:"), 16);
+    const std::size_t point = FindUpper(text, "PT:");
+    if (point != std::string_view::npos)
+        Deltas.PointName = TruncatedView(ItemAt(text, point + 3), 16);
     // The delta labels are matched exactly as the instrument writes them.
     Deltas.DeltaNorth = Reversed(NumberOrNull(ItemAfterLabel(text, text, "N:")));
     Deltas.DeltaEast = Reversed(NumberOrNull(ItemAfterLabel(text, text, "E:")));

@@ -22,46 +22,10 @@ std::string NextField(std::string &s, char separator)
     return field;
 }
 
-namespace {
-
-// Degrees from the digits DDDMMSSs of the 5-decimal text of a packed angle.
-inline double DegreesOfDigits(double sign, std::uint64_t digits)
-{
-    double degrees = static_cast<double>(digits / 100000);
-    int minutes = static_cast<int>(digits / 1000 % 100);
-    int tenths = static_cast<int>(digits % 1000);
-    return sign * (degrees + minutes / 60.0 + (tenths / 10.0) / 3600.0);
-}
-
-// The digits of the 5-decimal text of the number a field holds, straight
-// from the field: a sign, digits and a point with at most 5 decimals, at most
-// 15 digits and below 10^9. Such a text comes back unchanged from the number
-// read from it (its distance from the number is far below half the fifth
-// decimal), so this is the digits DmsToDegrees works with. False for any
-// other text.
-inline bool PackedDigits(std::string_view text, bool &negative, std::uint64_t &digits)
-{
-    ShortDecimal number;
-    if (!ScanShortDecimal(text, number) || number.Decimals > 5)
-        return false;
-    std::uint64_t whole = number.Digits;
-    for (long i = number.Decimals; i < 5; ++i)
-        whole *= 10;
-    if (whole >= 100000000000000ULL) // 10^9 degrees
-        return false;
-    negative = number.Negative;
-    digits = whole;
-    return true;
-}
-
-} // namespace
-
 double AngleFieldFromRaw(std::string_view field, int angleUnit, double angleFactor)
 {
-    bool negative = false;
-    std::uint64_t digits = 0;
-    if (angleUnit == 0 && PackedDigits(field, negative, digits))
-        return DegreesOfDigits(negative && digits != 0 ? -1.0 : 1.0, digits);
+    if (ShortDecimal number; ScanShortDecimal(field, number))
+        return AngleOfShortDecimal(number, angleUnit, angleFactor);
     return AngleFromRaw(NumberOrNull(field), angleUnit, angleFactor);
 }
 
@@ -91,15 +55,6 @@ double DmsToDegrees(double packed)
     return sign * (degrees + minutes / 60.0 + seconds / 3600.0);
 }
 
-double FullCircle(int angleUnit)
-{
-    switch (angleUnit) {
-    case 1: return 400.0;
-    case 2: return 6400.0;
-    default: return 360.0;
-    }
-}
-
 double NormalizeAngle(double angle, int angleUnit)
 {
     if (!std::isfinite(angle))
@@ -118,16 +73,6 @@ double NormalizeAngle(double angle, int angleUnit)
         return r == 0.0 ? full : r;
     }
     return angle;
-}
-
-char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double v)
-{
-    if (v == NullValue)
-        return '1';
-    double full = FullCircle(angleUnit);
-    if (zenithZero)
-        return (full / 2 <= v && v < full) ? '2' : '1';
-    return (full / 4 <= v && v < 3 * full / 4) ? '2' : '1';
 }
 
 double AngleFromRaw(double raw, int angleUnit, double angleFactor)

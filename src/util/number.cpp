@@ -77,19 +77,13 @@ long DecimalOrder(std::string_view mantissa, std::string_view exponentPart)
 
 namespace {
 
-constexpr double ExactPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// The common short form: the digits as a whole number and the power of ten
-// are exact doubles, so one division rounds correctly, as from_chars does.
+// The common short form.
 bool ParseShortDecimal(std::string_view text, double &value)
 {
     ShortDecimal number;
     if (!ScanShortDecimal(text, number))
         return false;
-    value = static_cast<double>(number.Digits) / ExactPowersOfTen[number.Decimals];
-    if (number.Negative)
-        value = -value;
+    value = ShortDecimalValue(number);
     return true;
 }
 

@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+// The field readers go inline into every field they read.
+#if defined(__GNUC__)
+#define RAWBRIDGE_FIELD_INLINE [[gnu::always_inline]] inline
+#else
+#define RAWBRIDGE_FIELD_INLINE inline
+#endif
+
 namespace rawbridge {
 
 // The absent-number marker. Every test against it is an exact equality test.
@@ -74,6 +81,64 @@ inline bool ScanShortDecimal(std::string_view text, ShortDecimal &number)
     }
     if (p != end || digits == 0 || digits > 15)
         return false;
+    number = ShortDecimal{negative, whole, decimals};
+    return true;
+}
+
+// The number of a short decimal: its digits and the power of ten are exact
+// doubles, so one division rounds correctly, as from_chars does.
+inline constexpr double ExactPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+inline double ShortDecimalValue(const ShortDecimal &number)
+{
+    const double value = static_cast<double>(number.Digits) / ExactPowersOfTen[number.Decimals];
+    return number.Negative ? -value : value;
+}
+
+// The field at the front of a record's fields read as a short decimal in
+// the same pass that finds its end: true when the text up to the first
+// comma (or the end), blanks at both ends left out, is one; number then
+// holds it and fields lose that text, the comma and the blanks at both ends
+// of what stays, as a split at the comma leaves them. False, with fields
+// unchanged, for any other field.
+RAWBRIDGE_FIELD_INLINE bool NextShortDecimalField(std::string_view &fields, ShortDecimal &number)
+{
+    const char *p = fields.data(), *const end = p + fields.size();
+    while (p < end && *p == ' ')
+        ++p;
+    if (p == end)
+        return false;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    const char *const first = p;
+    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+    long digits = p - first, decimals = 0;
+    if (p < end && *p == '.') {
+        const char *const point = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
+        decimals = p - point;
+        digits += decimals;
+    }
+    if (digits == 0 || digits > 15)
+        return false;
+    while (p < end && *p == ' ')
+        ++p;
+    if (p == end) {
+        fields = std::string_view();
+    } else if (*p == ',') {
+        const char *rest = p + 1, *restEnd = end;
+        while (rest < restEnd && *rest == ' ')
+            ++rest;
+        while (restEnd > rest && restEnd[-1] == ' ')
+            --restEnd;
+        fields = std::string_view(rest, static_cast<std::size_t>(restEnd - rest));
+    } else {
+        return false;
+    }
     number = ShortDecimal{negative, whole, decimals};
     return true;
 }

@@ -2,6 +2,7 @@
 // and cuts count bytes and never split a double-byte character.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -55,9 +56,22 @@ constexpr std::size_t UpperSearchAnchor(std::string_view upperPart)
     return anchor;
 }
 bool ContainsUpperFrom(std::string_view text, std::string_view upperPart, std::size_t anchor);
+// Inline: a text too short, or without the anchor character, is told
+// without a call (most lines searched hold neither). The Anchored form takes
+// the anchor found before.
+inline bool ContainsUpperAnchored(std::string_view text, std::string_view upperPart,
+                                  std::size_t anchor)
+{
+    if (text.size() < upperPart.size())
+        return false;
+    if (anchor < upperPart.size() &&
+        !std::memchr(text.data() + anchor, upperPart[anchor], text.size() - upperPart.size() + 1))
+        return false;
+    return ContainsUpperFrom(text, upperPart, anchor);
+}
 inline bool ContainsUpper(std::string_view text, std::string_view upperPart)
 {
-    return ContainsUpperFrom(text, upperPart, UpperSearchAnchor(upperPart));
+    return ContainsUpperAnchored(text, upperPart, UpperSearchAnchor(upperPart));
 }
 bool StartsWith(std::string_view text, std::string_view prefix);
 // Bytes [from, from + count) of s; empty or shorter when past the end.

@@ -39,15 +39,16 @@ std::unique_ptr<RecordEmitter> MakeEmitter(const WriterState &state, LineSink &l
     }
 }
 
-// Names keep 16 bytes and derivation codes 2, whatever the caller passed.
-std::string Name16(std::string_view name)
+// Names keep 16 bytes and derivation codes 2, whatever the caller passed:
+// the cut of TruncateMbcs, as a view of the caller's text.
+std::string_view Name16(std::string_view name)
 {
-    return TruncateMbcs(name, 16);
+    return TruncatedView(name, 16);
 }
 
-std::string Derivation2(std::string_view derivation)
+std::string_view Derivation2(std::string_view derivation)
 {
-    return TruncateMbcs(derivation, 2);
+    return TruncatedView(derivation, 2);
 }
 
 // A residual value as its 10-decimal text would give it back: the rounding
@@ -233,10 +234,10 @@ void TWriteRawData::WriteStationRecord(std::string &stationName, std::string_vie
                                        double east, double north, double elevation)
 {
     FResidualLines.clear();
-    stationName = Name16(stationName);
+    stationName.resize(Name16(stationName).size());
     // The caller keeps the name it was given here, so that the observations
     // of this setup carry "STN1" as well.
-    if (Trim(stationName).empty())
+    if (TrimView(stationName).empty())
         stationName = "STN1";
     if (FEmitter)
         FEmitter->StationRecord(stationName, code, Derivation2(derivation), instrumentHeight, east,
@@ -331,7 +332,7 @@ void TWriteRawData::AddResectionResidual(std::string_view pointName, double delt
                                          double verticalCircleResidual,
                                          double slopeDistanceResidual)
 {
-    std::string name = Trim(Name16(pointName));
+    std::string name(TrimView(Name16(pointName)));
     if (name.empty())
         return;
     // The kind is settled when the residuals are written.

@@ -42,5 +42,46 @@ TEST(AtmosphereComment, DateAtTheEndSetsDateAndTime)
     EXPECT_EQ(run.TimeText, "14:38:20");
 }
 
+// The run keeps the time of the last record that brought one, whichever
+// came last: an observation (its line's text, or the backsight line of an
+// older file, whose observation is made in a buffer) or a dated comment.
+TEST(AtmosphereComment, LastTimeReadStaysInTheRun)
+{
+    struct Case {
+        const char *Text;
+        const char *Time;
+    } cases[] = {
+        {"CO,JOB\n"
+         "ST,1,,2,,1.500,0.00000,0.00000\n"
+         "CO,TEMP:15C PRESS:1013.2HPA 12-MAR-2003 14:38:20\n"
+         "SS,3,1.5,10.0,1.00000,90.00000,09:10:11,TOPO\n",
+         "09:10:11"},
+        {"CO,JOB\n"
+         "ST,1,,2,,1.500,0.00000,0.00000\n"
+         "SS,3,1.5,10.0,1.00000,90.00000,09:10:11,TOPO\n"
+         "CO,TEMP:15C PRESS:1013.2HPA 12-MAR-2003 14:38:20\n",
+         "14:38:20"},
+        {"CO,JOB\n"
+         "ST,1,,2,,1.500,0.00000\n"
+         "F1,2,10.0,1.00000,90.00000,07:08:09\n",
+         "07:08:09"},
+    };
+    for (const Case &c : cases) {
+        for (unsigned char format : {FormatKel, FormatDc, FormatFieldLedger}) {
+            std::vector<std::string> lines = SplitLines(c.Text);
+            RunState run;
+            run.OutputFormat = format;
+            run.DateText = "2024-01-02";
+            run.TimeText = "03:04:05";
+            MemoryLineSink sink;
+            {
+                TWriteRawData writer(format, 0.0, 1130.0, sink, "");
+                ReadNikonRecords(lines, run, writer);
+            }
+            EXPECT_EQ(run.TimeText, c.Time) << c.Text << " format " << int(format);
+        }
+    }
+}
+
 } // namespace
 } // namespace rawbridge::test

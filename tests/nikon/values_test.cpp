@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "nikon/comment_items.h"
 #include "nikon/values.h"
 #include "util/number.h"
+#include "util/text.h"
 
 using namespace rawbridge;
 
@@ -243,5 +245,84 @@ TEST(AngleFieldFromRaw, AgreesWithTheNumberOfTheField)
         double got = AngleFieldFromRaw(text, 0, 1.0);
         EXPECT_TRUE(got == want && std::signbit(got) == std::signbit(want))
             << text << ": " << got << " instead of " << want;
+    }
+}
+
+// A number or an angle read in the pass that splits its field off is the one
+// read from the field split off first, and the fields left are the same.
+TEST(NextNumberField, AgreesWithTheSplitField)
+{
+    std::mt19937 random(12);
+    const char pieces[] = "0123456789012345678901234567890123456789 ..,,--+e";
+    std::uniform_int_distribution<int> piece(0, sizeof pieces - 2), length(0, 24);
+    std::vector<std::string> texts = {"",
+                                      ",",
+                                      " ,",
+                                      "1.500,10.000",
+                                      " 1.5 , 2",
+                                      "1.5 2,3",
+                                      "-0,",
+                                      "+.5,",
+                                      "5.,",
+                                      ".,",
+                                      "-,1",
+                                      "1e5,2",
+                                      "123456789012345,1",
+                                      "1234567890123456,1",
+                                      "12345678.1234567,",
+                                      "0.00000000000000001,",
+                                      "359.59599,90.00000,08:00:00,TOPO",
+                                      "1.5,  ",
+                                      "1.5   "};
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces[piece(random)];
+        texts.push_back(text);
+    }
+    auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+    for (const std::string &text : texts) {
+        std::string_view split = text, fused = text;
+        const double want = NumberOrNull(NextField(split, ','));
+        const double got = NextNumberField(fused);
+        EXPECT_TRUE(same(got, want)) << '"' << text << "\": " << got << " instead of " << want;
+        EXPECT_EQ(fused, split) << '"' << text << '"';
+        for (int unit = 0; unit < 3; ++unit) {
+            std::string_view splitAngle = text, fusedAngle = text;
+            const double wantAngle = AngleFieldFromRaw(NextField(splitAngle, ','), unit, 0.0625);
+            const double gotAngle = NextAngleField(fusedAngle, unit, 0.0625);
+            EXPECT_TRUE(same(gotAngle, wantAngle)) << '"' << text << "\" unit " << unit;
+            EXPECT_EQ(fusedAngle, splitAngle) << '"' << text << '"';
+        }
+    }
+}
+
+// The place of a label in the upper-cased text, found in the text itself.
+TEST(FindUpper, FindsWhereTheUpperCasedTextHoldsThePart)
+{
+    const char *const texts[] = {"SO DELTAS PT: A1", "so deltas pt:a1", "Pt", "xpT:PT:", "", "PT:"};
+    for (const char *text : texts)
+        EXPECT_EQ(FindUpper(text, "PT:"), UpperAscii(text).find("PT:")) << text;
+    EXPECT_EQ(FindUpper("abc", ""), 0u);
+}
+
+// The view form splits as the string form does, fields longer than a word
+// and separators at every place of one included.
+TEST(NextField, ViewFormSplitsAsTheStringForm)
+{
+    std::mt19937 random(7);
+    const char pieces[] = "abcdefgh  ,";
+    std::uniform_int_distribution<int> piece(0, sizeof pieces - 2), length(0, 40);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces[piece(random)];
+        std::string s = text;
+        std::string_view view = text;
+        while (!s.empty() || !view.empty()) {
+            const std::string field = NextField(s, ',');
+            EXPECT_EQ(NextField(view, ','), field) << '"' << text << '"';
+            EXPECT_EQ(view, s) << '"' << text << '"';
+        }
     }
 }
