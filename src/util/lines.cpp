@@ -146,6 +146,8 @@ platform::ReadBuffer ReadWholeFile(const std::string &path)
 std::vector<std::string_view> SplitInOnePass(std::string_view text)
 {
     std::vector<std::string_view> lines;
+    if (text.empty())
+        return lines; // its data may be no pointer at all
     std::size_t breaks = 0;
     for (const char *at = text.data(), *end = at + text.size();;) {
         const void *hit = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
