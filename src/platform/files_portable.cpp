@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -120,6 +121,20 @@ namespace {
 constexpr std::size_t LargePage = std::size_t(2) << 20;
 
 } // namespace
+
+void AdviseLargePages(void *data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (from + LargePage - 1) & ~std::uintptr_t(LargePage - 1);
+    const std::uintptr_t last = (from + size) & ~std::uintptr_t(LargePage - 1);
+    if (data && last > first)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
 
 ReadBuffer::ReadBuffer(std::size_t size) : FSize(size)
 {

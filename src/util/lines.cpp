@@ -161,6 +161,34 @@ std::vector<std::string_view> SplitInOnePass(std::string_view text)
     return lines;
 }
 
+// The number of lines of text: a line for each line break (LF, CR LF or a
+// CR alone) and one for what follows the last.
+std::size_t CountLines(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const char *const begin = text.data(), *const end = begin + text.size();
+    std::size_t count = 0;
+    for (const char *at = begin;;) {
+        const void *hit = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (!hit)
+            break;
+        ++count;
+        at = static_cast<const char *>(hit) + 1;
+    }
+    for (const char *at = begin;;) {
+        const void *hit = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+        if (!hit)
+            break;
+        at = static_cast<const char *>(hit) + 1;
+        if (at == end || *at != '\n')
+            ++count;
+    }
+    if (end[-1] != '\n' && end[-1] != '\r')
+        ++count;
+    return count;
+}
+
 // The first place at or after from (0 < from < the size of text) where a
 // line starts, right after a line break; the size of text when there is
 // none. Never inside a CR LF pair.
@@ -201,17 +229,24 @@ std::vector<std::string_view> SplitLineViewsInChunks(std::string_view text, std:
         const std::size_t mark = text.size() / chunks * i + text.size() % chunks * i / chunks;
         from[i] = mark <= from[i - 1] ? from[i - 1] : LineStartFrom(text, mark);
     }
-    std::vector<std::vector<std::string_view>> parts(chunks);
+    // Each chunk counts its lines, then writes them in their place.
+    std::vector<std::size_t> at(chunks + 1, 0);
     RunChunks(chunks, [&](std::size_t i) {
-        parts[i] = SplitInOnePass(text.substr(from[i], from[i + 1] - from[i]));
+        at[i + 1] = CountLines(text.substr(from[i], from[i + 1] - from[i]));
     });
-    std::size_t total = 0;
-    for (const auto &part : parts)
-        total += part.size();
+    for (std::size_t i = 0; i < chunks; ++i)
+        at[i + 1] += at[i];
     std::vector<std::string_view> lines;
-    lines.reserve(total);
-    for (const auto &part : parts)
-        lines.insert(lines.end(), part.begin(), part.end());
+    lines.reserve(at[chunks]);
+    platform::AdviseLargePages(lines.data(), at[chunks] * sizeof(std::string_view));
+    lines.resize(at[chunks]);
+    RunChunks(chunks, [&](std::size_t i) {
+        std::string_view *out = lines.data() + at[i], *const end = lines.data() + at[i + 1];
+        ForEachLine(text.substr(from[i], from[i + 1] - from[i]), [&](std::string_view line) {
+            if (out != end)
+                *out++ = line;
+        });
+    });
     return lines;
 }
 
