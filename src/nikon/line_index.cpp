@@ -57,8 +57,9 @@ LineIndex::LineIndex(std::span<const std::string_view> lines, std::size_t chunks
     std::size_t records = 0;
     for (const Positions &part : parts)
         records += part.Coordinates.size();
+    // At most three slots in four taken: a short probe, a small table.
     std::size_t slots = 16;
-    while (slots < records * 2)
+    while (slots / 4 * 3 < records)
         slots *= 2;
     FCoordinates.resize(slots);
     for (const Positions &part : parts)
