@@ -53,37 +53,35 @@ constexpr std::size_t ChunkedSize = std::size_t(4) << 20;
 constexpr std::size_t SectionStep = std::size_t(2) << 20;
 
 // Reads the first size bytes of file into to, in sections on a few threads
-// when it is large; the number read, less than size when the file ended
-// first. Raises IoError naming path when a read fails.
-std::size_t ReadSections(std::FILE *file, char *to, std::size_t size, const std::string &path)
+// when it is large, into got: less than size when the file ended first.
+// False when a read fails.
+bool ReadSections(std::FILE *file, char *to, std::size_t size, std::size_t &got)
 {
     const std::size_t count = ChunkCountFor(size, ChunkedSize);
     std::vector<std::size_t> from(count + 1, size), ends(count, 0);
     from[0] = 0;
     for (std::size_t i = 1; i < count; ++i)
         from[i] = std::max(from[i - 1], size / count * i / SectionStep * SectionStep);
-    std::vector<std::string> failures(count);
+    std::vector<char> failed(count, 0);
     RunChunks(count, [&](std::size_t i) {
         std::size_t at = from[i];
         while (at < from[i + 1]) {
             const long long n = platform::ReadFileAt(file, to + at, from[i + 1] - at, at);
-            if (n < 0) {
-                failures[i] = platform::LastErrorText();
-                break;
-            }
-            if (n == 0)
+            if (n < 0)
+                failed[i] = 1;
+            if (n <= 0)
                 break;
             at += static_cast<std::size_t>(n);
         }
         ends[i] = at;
     });
-    for (const std::string &failure : failures)
-        if (!failure.empty())
-            throw IoError("cannot read input file '" + path + "': " + failure);
-    for (std::size_t i = 0; i < count; ++i)
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        return false;
+    got = size;
+    for (std::size_t i = 0; i < count && got == size; ++i)
         if (ends[i] < from[i + 1])
-            return ends[i];
-    return size;
+            got = ends[i];
+    return true;
 }
 
 // The bytes of the file; raises IoError, its text naming the file and the
@@ -114,22 +112,29 @@ platform::ReadBuffer ReadWholeFile(const std::string &path)
     char buf[65536];
     if (size > 0) {
         platform::ReadBuffer bytes(static_cast<std::size_t>(size));
-        const std::size_t got = ReadSections(file.get(), bytes.Data(), bytes.Size(), path);
-        if (got < bytes.Size()) {
+        std::size_t got = 0;
+        bool read = ReadSections(file.get(), bytes.Data(), bytes.Size(), got);
+        if (read && got == bytes.Size()) {
+            long long n;
+            while ((n = platform::ReadFileAt(file.get(), buf, sizeof buf, got + rest.size())) > 0)
+                rest.append(buf, static_cast<std::size_t>(n));
+            read = n == 0;
+        }
+        if (read && rest.empty()) {
             bytes.Shrink(got);
             return bytes;
         }
-        long long n;
-        while ((n = platform::ReadFileAt(file.get(), buf, sizeof buf, got + rest.size())) > 0)
-            rest.append(buf, static_cast<std::size_t>(n));
-        if (n < 0)
-            throw IoError("cannot read input file '" + path + "': " + platform::LastErrorText());
-        if (rest.empty())
-            return bytes;
-        platform::ReadBuffer whole(got + rest.size());
-        std::memcpy(whole.Data(), bytes.Data(), got);
-        std::memcpy(whole.Data() + got, rest.data(), rest.size());
-        return whole;
+        if (read) {
+            platform::ReadBuffer whole(got + rest.size());
+            std::memcpy(whole.Data(), bytes.Data(), got);
+            std::memcpy(whole.Data() + got, rest.data(), rest.size());
+            return whole;
+        }
+        // Reads at a place fail on some devices that have a size: the
+        // stream reads it from the start instead, and tells what is wrong
+        // when it cannot either.
+        rest.clear();
+        std::rewind(file.get());
     }
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0)
