@@ -1,7 +1,9 @@
 #include "nikon/line_index.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "util/chunks.h"
 #include "util/text.h"
 
 namespace rawbridge {
@@ -14,24 +16,96 @@ inline bool IsCode(std::string_view line, char first, char second)
     return line.size() >= 2 && line[0] == first && line[1] == second;
 }
 
+// From this many lines on, the index is read in chunks on a few threads.
+constexpr std::size_t ChunkedLines = 65536;
+
 } // namespace
 
 LineIndex::LineIndex(std::span<const std::string_view> lines)
+    : LineIndex(lines, ChunkCountFor(lines.size(), ChunkedLines))
 {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
+}
+
+LineIndex::LineIndex(std::span<const std::string_view> lines, std::size_t chunks)
+{
+    chunks = std::max<std::size_t>(chunks, 1);
+    std::vector<Positions> parts(chunks);
+    auto first = [&](std::size_t chunk) {
+        return lines.size() / chunks * chunk + lines.size() % chunks * chunk / chunks;
+    };
+    RunChunks(chunks, [&](std::size_t i) {
+        const std::size_t from = first(i);
+        Collect(lines.subspan(from, first(i + 1) - from), from, parts[i]);
+    });
+    auto join = [&](std::vector<std::size_t> &to, std::vector<std::size_t> Positions::*of) {
+        if (chunks == 1) {
+            to = std::move(parts[0].*of);
+            return;
+        }
+        std::size_t total = 0;
+        for (const Positions &part : parts)
+            total += (part.*of).size();
+        to.reserve(total);
+        for (const Positions &part : parts)
+            to.insert(to.end(), (part.*of).begin(), (part.*of).end());
+    };
+    join(FRecords, &Positions::Records);
+    join(FStarts, &Positions::Starts);
+    join(FFaces, &Positions::Faces);
+    join(FStations, &Positions::Stations);
+    join(FStdDevs, &Positions::StdDevs);
+    std::size_t records = 0;
+    for (const Positions &part : parts)
+        records += part.Coordinates.size();
+    // At most three slots in four taken: a short probe, a small table.
+    std::size_t slots = 16;
+    while (slots / 4 * 3 < records)
+        slots *= 2;
+    FCoordinates.resize(slots);
+    for (const Positions &part : parts)
+        AddCoordinates(part.Coordinates);
+}
+
+void LineIndex::Collect(std::span<const std::string_view> lines, std::size_t first, Positions &into)
+{
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string_view line = lines[k];
+        const std::size_t i = first + k;
         if (IsCode(line, 'R', 'E'))
-            FRecords.push_back(i);
+            into.Records.push_back(i);
         else if (IsCode(line, 'S', 'T'))
-            FStations.push_back(i);
+            into.Stations.push_back(i);
         if (IsResectionStart(line))
-            FStarts.push_back(i);
+            into.Starts.push_back(i);
         if (IsFaceObservation(line))
-            FFaces.push_back(i);
+            into.Faces.push_back(i);
         if (IsStdDevComment(line))
-            FStdDevs.push_back(i);
-        if (IsCoordinateRecord(line))
-            FCoordinates.emplace(CoordinateName(line), i); // the first one stays
+            into.StdDevs.push_back(i);
+        if (IsCoordinateRecord(line)) {
+            const std::string_view name = CoordinateName(line);
+            into.Coordinates.push_back({name, i, HashOf(name)});
+        }
+    }
+}
+
+std::size_t LineIndex::HashOf(std::string_view name)
+{
+    return std::hash<std::string_view>{}(name);
+}
+
+void LineIndex::AddCoordinates(const std::vector<Positions::Coordinate> &records)
+{
+    const std::size_t mask = FCoordinates.size() - 1;
+    for (const Positions::Coordinate &record : records) {
+        for (std::size_t at = record.Hash & mask;; at = (at + 1) & mask) {
+            Slot &slot = FCoordinates[at];
+            if (slot.Line == None) {
+                slot = {record.Name, record.Line};
+                break;
+            }
+            if (slot.Name == record.Name)
+                break; // the first one stays
+        }
     }
 }
 
@@ -92,8 +166,14 @@ std::size_t LineIndex::ResidualObservation(std::size_t commentIndex, int n) cons
 
 std::size_t LineIndex::FirstCoordinateRecord(std::string_view name) const
 {
-    auto found = FCoordinates.find(name);
-    return found == FCoordinates.end() ? None : found->second;
+    const std::size_t mask = FCoordinates.size() - 1;
+    for (std::size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
+        const Slot &slot = FCoordinates[at];
+        if (slot.Line == None)
+            return None;
+        if (slot.Name == name)
+            return slot.Line;
+    }
 }
 
 std::size_t LineIndex::NextOf(const std::vector<std::size_t> &at, std::size_t from)

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace rawbridge {
@@ -17,7 +16,11 @@ class LineIndex {
 public:
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
 
+    // A long file is read in chunks on a few threads.
     explicit LineIndex(std::span<const std::string_view> lines);
+    // The same index, read in the given number of chunks (tests force many
+    // on short files; 1 reads it in one pass).
+    LineIndex(std::span<const std::string_view> lines, std::size_t chunks);
 
     // The look-ahead of a resection start comment, from the line after it:
     // the RE record the block runs to (None when another start comment or
@@ -59,8 +62,32 @@ private:
     static std::size_t NextOf(const std::vector<std::size_t> &at, std::size_t from);
     static std::size_t LastOf(const std::vector<std::size_t> &at, std::size_t before);
 
+    // The lines of each kind, in order.
+    struct Positions {
+        std::vector<std::size_t> Records, Starts, Faces, Stations, StdDevs;
+        // Every coordinate record: its name, its line and the hash of the name.
+        struct Coordinate {
+            std::string_view Name;
+            std::size_t Line;
+            std::size_t Hash;
+        };
+        std::vector<Coordinate> Coordinates;
+    };
+    static void Collect(std::span<const std::string_view> lines, std::size_t first,
+                        Positions &into);
+    // The table of first coordinate records, filled from the records in
+    // line order.
+    void AddCoordinates(const std::vector<Positions::Coordinate> &records);
+    static std::size_t HashOf(std::string_view name);
+
     std::vector<std::size_t> FRecords, FStarts, FFaces, FStations, FStdDevs;
-    std::unordered_map<std::string_view, std::size_t> FCoordinates;
+    // An open-addressed table of the first coordinate record of each name:
+    // a power of two of slots, a free slot's line being None.
+    struct Slot {
+        std::string_view Name;
+        std::size_t Line = None;
+    };
+    std::vector<Slot> FCoordinates;
 };
 
 } // namespace rawbridge

@@ -4,6 +4,7 @@
 // it replaces, the replace-move, and writing straight to a device or stream.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -35,6 +36,45 @@ OutputName InspectOutputName(const std::string &name);
 
 // Opens an existing file for binary reading; nullptr when it cannot.
 std::FILE *OpenForReading(const std::string &path);
+// Reads up to length bytes of a file opened by OpenForReading, from offset
+// on; reads of different parts may run on several threads at once. The
+// position of the stream is left undefined: read the rest through this
+// function too. The number of bytes read (0 at the end of the file), or -1
+// when the read fails, LastErrorText then telling why on the calling thread.
+long long ReadFileAt(std::FILE *file, char *to, std::size_t length, unsigned long long offset);
+
+// Lets the system back the whole large pages inside [data, data + size),
+// memory of this process not touched yet, with large pages; nothing where it
+// has none.
+void AdviseLargePages(void *data, std::size_t size);
+
+// Room for the bytes of a file read whole: not cleared first (each byte is
+// written once, by the read), and a large one laid out so that the system
+// may back it with large pages, which take far fewer page faults to fill.
+// Moving it keeps the bytes in place. Raises std::bad_alloc.
+class ReadBuffer {
+public:
+    ReadBuffer() = default;
+    explicit ReadBuffer(std::size_t size);
+    ~ReadBuffer();
+    ReadBuffer(ReadBuffer &&other) noexcept;
+    ReadBuffer &operator=(ReadBuffer &&other) noexcept;
+    ReadBuffer(const ReadBuffer &) = delete;
+    ReadBuffer &operator=(const ReadBuffer &) = delete;
+
+    char *Data() const { return FData; }
+    std::size_t Size() const { return FSize; }
+    // Gives up the bytes past size (the file was shorter than its size said).
+    void Shrink(std::size_t size)
+    {
+        if (size < FSize)
+            FSize = size;
+    }
+
+private:
+    char *FData = nullptr;
+    std::size_t FSize = 0;
+};
 // Creates a file that does not exist yet, for binary writing; nullptr when
 // it cannot, with exists telling whether the name was taken.
 std::FILE *CreateNewFile(const std::string &path, bool &exists);

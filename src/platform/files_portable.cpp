@@ -1,13 +1,17 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -96,6 +100,79 @@ OutputName InspectOutputName(const std::string &name)
 std::FILE *OpenForReading(const std::string &path)
 {
     return std::fopen(path.c_str(), "rb");
+}
+
+long long ReadFileAt(std::FILE *file, char *to, std::size_t length, unsigned long long offset)
+{
+    const int fd = ::fileno(file);
+    for (;;) {
+        ssize_t n = ::pread(fd, to, length, static_cast<off_t>(offset));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+namespace {
+
+// The size of a large page, and the size from which a buffer is laid out for
+// them.
+constexpr std::size_t LargePage = std::size_t(2) << 20;
+
+} // namespace
+
+void AdviseLargePages(void *data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (from + LargePage - 1) & ~std::uintptr_t(LargePage - 1);
+    const std::uintptr_t last = (from + size) & ~std::uintptr_t(LargePage - 1);
+    if (data && last > first)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+ReadBuffer::ReadBuffer(std::size_t size) : FSize(size)
+{
+    if (size == 0)
+        return;
+    void *data = nullptr;
+    if (size >= LargePage) {
+        if (::posix_memalign(&data, LargePage, size) != 0)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        // Advice only: whole large pages inside the block, if the system has
+        // them to give.
+        ::madvise(data, size & ~(LargePage - 1), MADV_HUGEPAGE);
+#endif
+    } else if (!(data = std::malloc(size))) {
+        throw std::bad_alloc();
+    }
+    FData = static_cast<char *>(data);
+}
+
+ReadBuffer::~ReadBuffer()
+{
+    std::free(FData);
+}
+
+ReadBuffer::ReadBuffer(ReadBuffer &&other) noexcept
+    : FData(std::exchange(other.FData, nullptr)), FSize(std::exchange(other.FSize, 0))
+{
+}
+
+ReadBuffer &ReadBuffer::operator=(ReadBuffer &&other) noexcept
+{
+    if (this != &other) {
+        std::free(FData);
+        FData = std::exchange(other.FData, nullptr);
+        FSize = std::exchange(other.FSize, 0);
+    }
+    return *this;
 }
 
 std::FILE *CreateNewFile(const std::string &path, bool &exists)

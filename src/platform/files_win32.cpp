@@ -5,8 +5,12 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -116,6 +120,57 @@ OutputName InspectOutputName(const std::string &name)
 std::FILE *OpenForReading(const std::string &path)
 {
     return std::fopen(path.c_str(), "rb");
+}
+
+long long ReadFileAt(std::FILE *file, char *to, std::size_t length, unsigned long long offset)
+{
+    HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+    if (h == INVALID_HANDLE_VALUE) {
+        LastError = ERROR_INVALID_HANDLE;
+        return -1;
+    }
+    // One read takes at most a DWORD's worth; the caller reads on.
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(length, DWORD(1) << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (::ReadFile(h, to, ask, &got, &at))
+        return got;
+    if (::GetLastError() == ERROR_HANDLE_EOF)
+        return 0;
+    Fail();
+    return -1;
+}
+
+// Large pages need a privilege that programs seldom hold: plain pages.
+void AdviseLargePages(void *, std::size_t) {}
+
+// Large pages need a privilege that programs seldom hold: a plain block.
+ReadBuffer::ReadBuffer(std::size_t size) : FSize(size)
+{
+    if (size != 0 && !(FData = static_cast<char *>(std::malloc(size))))
+        throw std::bad_alloc();
+}
+
+ReadBuffer::~ReadBuffer()
+{
+    std::free(FData);
+}
+
+ReadBuffer::ReadBuffer(ReadBuffer &&other) noexcept
+    : FData(std::exchange(other.FData, nullptr)), FSize(std::exchange(other.FSize, 0))
+{
+}
+
+ReadBuffer &ReadBuffer::operator=(ReadBuffer &&other) noexcept
+{
+    if (this != &other) {
+        std::free(FData);
+        FData = std::exchange(other.FData, nullptr);
+        FSize = std::exchange(other.FSize, 0);
+    }
+    return *this;
 }
 
 std::FILE *CreateNewFile(const std::string &path, bool &exists)

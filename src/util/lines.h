@@ -6,12 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace rawbridge {
 
 // Splits at CR LF, LF or CR; a line break at the very end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
-// The same lines as views into text.
+// The same lines as views into text; a large text is split in chunks on a
+// few threads.
 std::vector<std::string_view> SplitLineViews(std::string_view text);
+// The same, split in the given number of chunks (tests force many on small
+// texts; 1 splits in one pass).
+std::vector<std::string_view> SplitLineViewsInChunks(std::string_view text, std::size_t chunks);
 // The whole file as lines; raises IoError, its text naming the file and the
 // reason, when there is no name, it is a folder or it cannot be opened or read.
 std::vector<std::string> LoadLines(const std::string &path);
@@ -22,6 +28,7 @@ class TextLines {
 public:
     TextLines() = default;
     explicit TextLines(std::string text);
+    explicit TextLines(platform::ReadBuffer bytes);
     TextLines(TextLines &&) = default;
     TextLines &operator=(TextLines &&) = default;
     TextLines(const TextLines &) = delete;
@@ -30,7 +37,9 @@ public:
     const std::vector<std::string_view> &Lines() const { return FLines; }
 
 private:
-    std::unique_ptr<const std::string> FText; // stays in place when moved
+    // One of the two holds the bytes; both stay in place when moved.
+    std::unique_ptr<const std::string> FText;
+    platform::ReadBuffer FBytes;
     std::vector<std::string_view> FLines;
 };
 

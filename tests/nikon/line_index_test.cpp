@@ -162,30 +162,40 @@ std::vector<std::string> GeneratedJob(std::mt19937 &random, int lineCount)
     return job;
 }
 
+// Every answer of index against the walk over the lines.
+void Check(const LineIndex &index, const std::vector<std::string_view> &lines,
+           const std::string &job)
+{
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        SCOPED_TRACE(job + ", line " + std::to_string(i));
+        LineIndex::ResectionBlock plain = PlainAhead(lines, i), indexed = index.ResectionAhead(i);
+        EXPECT_EQ(indexed.Record, plain.Record);
+        EXPECT_EQ(indexed.FirstObservation, plain.FirstObservation);
+        EXPECT_EQ(index.StationAfter(i), PlainStationAfter(lines, i));
+        EXPECT_EQ(index.StdDevFrom(i), PlainStdDevFrom(lines, i));
+        EXPECT_EQ(index.StdDevUpTo(i), PlainStdDevUpTo(lines, i));
+        for (int n = 0; n <= 6; ++n)
+            EXPECT_EQ(index.ResidualObservation(i, n), PlainResidual(lines, i, n));
+    }
+    for (const std::string name : {"1", "10", "A", "a", "TREE", "RE", "P1", "", "LONGNAME12345678",
+                                   "LONGNAME12345678Z", "MISSING"})
+        EXPECT_EQ(index.FirstCoordinateRecord(TruncateMbcs(name, 16)), PlainCoordinate(lines, name))
+            << job << ": " << name;
+}
+
 TEST(LineIndex, AnswersAsTheWalksOverTheLinesDo)
 {
     std::mt19937 random(2003);
     for (int job = 0; job < 200; ++job) {
         const std::vector<std::string> text = GeneratedJob(random, 1 + job % 150);
         const std::vector<std::string_view> lines(text.begin(), text.end());
-        const LineIndex index(lines);
-        for (std::size_t i = 0; i <= lines.size(); ++i) {
-            SCOPED_TRACE("job " + std::to_string(job) + ", line " + std::to_string(i));
-            LineIndex::ResectionBlock plain = PlainAhead(lines, i),
-                                      indexed = index.ResectionAhead(i);
-            EXPECT_EQ(indexed.Record, plain.Record);
-            EXPECT_EQ(indexed.FirstObservation, plain.FirstObservation);
-            EXPECT_EQ(index.StationAfter(i), PlainStationAfter(lines, i));
-            EXPECT_EQ(index.StdDevFrom(i), PlainStdDevFrom(lines, i));
-            EXPECT_EQ(index.StdDevUpTo(i), PlainStdDevUpTo(lines, i));
-            for (int n = 0; n <= 6; ++n)
-                EXPECT_EQ(index.ResidualObservation(i, n), PlainResidual(lines, i, n));
-        }
-        for (const std::string name : {"1", "10", "A", "a", "TREE", "RE", "P1", "",
-                                       "LONGNAME12345678", "LONGNAME12345678Z", "MISSING"})
-            EXPECT_EQ(index.FirstCoordinateRecord(TruncateMbcs(name, 16)),
-                      PlainCoordinate(lines, name))
-                << name;
+        Check(LineIndex(lines), lines, "job " + std::to_string(job));
+        // Read in chunks, down to one line each (and empty ones): the same
+        // answers, the first coordinate record of a name among them.
+        for (std::size_t chunks :
+             {std::size_t(2), std::size_t(3), std::size_t(7), lines.size(), lines.size() + 2})
+            Check(LineIndex(lines, chunks), lines,
+                  "job " + std::to_string(job) + ", " + std::to_string(chunks) + " chunks");
     }
 }
 
