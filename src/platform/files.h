@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace rawbridge::platform {
 
@@ -57,8 +58,17 @@ public:
     ReadBuffer() = default;
     explicit ReadBuffer(std::size_t size);
     ~ReadBuffer();
-    ReadBuffer(ReadBuffer &&other) noexcept;
-    ReadBuffer &operator=(ReadBuffer &&other) noexcept;
+    ReadBuffer(ReadBuffer &&other) noexcept
+        : FData(std::exchange(other.FData, nullptr)), FSize(std::exchange(other.FSize, 0))
+    {
+    }
+    ReadBuffer &operator=(ReadBuffer &&other) noexcept
+    {
+        ReadBuffer old(std::move(*this));
+        FData = std::exchange(other.FData, nullptr);
+        FSize = std::exchange(other.FSize, 0);
+        return *this;
+    }
     ReadBuffer(const ReadBuffer &) = delete;
     ReadBuffer &operator=(const ReadBuffer &) = delete;
 

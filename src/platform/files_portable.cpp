@@ -11,7 +11,6 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include <utility>
 
 #include "platform/files.h"
 
@@ -158,21 +157,6 @@ ReadBuffer::ReadBuffer(std::size_t size) : FSize(size)
 ReadBuffer::~ReadBuffer()
 {
     std::free(FData);
-}
-
-ReadBuffer::ReadBuffer(ReadBuffer &&other) noexcept
-    : FData(std::exchange(other.FData, nullptr)), FSize(std::exchange(other.FSize, 0))
-{
-}
-
-ReadBuffer &ReadBuffer::operator=(ReadBuffer &&other) noexcept
-{
-    if (this != &other) {
-        std::free(FData);
-        FData = std::exchange(other.FData, nullptr);
-        FSize = std::exchange(other.FSize, 0);
-    }
-    return *this;
 }
 
 std::FILE *CreateNewFile(const std::string &path, bool &exists)

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <utility>
 
 #include "platform/files.h"
 
@@ -156,21 +155,6 @@ ReadBuffer::ReadBuffer(std::size_t size) : FSize(size)
 ReadBuffer::~ReadBuffer()
 {
     std::free(FData);
-}
-
-ReadBuffer::ReadBuffer(ReadBuffer &&other) noexcept
-    : FData(std::exchange(other.FData, nullptr)), FSize(std::exchange(other.FSize, 0))
-{
-}
-
-ReadBuffer &ReadBuffer::operator=(ReadBuffer &&other) noexcept
-{
-    if (this != &other) {
-        std::free(FData);
-        FData = std::exchange(other.FData, nullptr);
-        FSize = std::exchange(other.FSize, 0);
-    }
-    return *this;
 }
 
 std::FILE *CreateNewFile(const std::string &path, bool &exists)

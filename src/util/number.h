@@ -59,16 +59,16 @@ struct ShortDecimal {
     std::uint64_t Digits = 0;
     long Decimals = 0;
 };
-inline bool ScanShortDecimal(std::string_view text, ShortDecimal &number)
+// The sign, the digits and the point of a short decimal, read from p (short
+// of end) on: p stops at the first byte that is none of them. The count of
+// digits read; the whole number may wrap when they are too many.
+RAWBRIDGE_FIELD_INLINE long ScanDecimalDigits(const char *&p, const char *end, ShortDecimal &number)
 {
-    const char *p = text.data(), *const end = p + text.size();
-    if (p == end)
-        return false;
     const bool negative = *p == '-';
     if (negative || *p == '+')
         ++p;
     const char *const first = p;
-    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
+    std::uint64_t whole = 0;
     while (p < end && static_cast<unsigned char>(*p - '0') < 10)
         whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
     long digits = p - first, decimals = 0;
@@ -79,9 +79,20 @@ inline bool ScanShortDecimal(std::string_view text, ShortDecimal &number)
         decimals = p - point;
         digits += decimals;
     }
+    number = ShortDecimal{negative, whole, decimals};
+    return digits;
+}
+
+inline bool ScanShortDecimal(std::string_view text, ShortDecimal &number)
+{
+    const char *p = text.data(), *const end = p + text.size();
+    if (p == end)
+        return false;
+    ShortDecimal scanned;
+    const long digits = ScanDecimalDigits(p, end, scanned);
     if (p != end || digits == 0 || digits > 15)
         return false;
-    number = ShortDecimal{negative, whole, decimals};
+    number = scanned;
     return true;
 }
 
@@ -108,21 +119,8 @@ RAWBRIDGE_FIELD_INLINE bool NextShortDecimalField(std::string_view &fields, Shor
         ++p;
     if (p == end)
         return false;
-    const bool negative = *p == '-';
-    if (negative || *p == '+')
-        ++p;
-    const char *const first = p;
-    std::uint64_t whole = 0; // may wrap on a long text, which is refused below
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-        whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
-    long digits = p - first, decimals = 0;
-    if (p < end && *p == '.') {
-        const char *const point = ++p;
-        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-            whole = whole * 10 + static_cast<unsigned char>(*p++ - '0');
-        decimals = p - point;
-        digits += decimals;
-    }
+    ShortDecimal scanned;
+    const long digits = ScanDecimalDigits(p, end, scanned);
     if (digits == 0 || digits > 15)
         return false;
     while (p < end && *p == ' ')
@@ -139,7 +137,7 @@ RAWBRIDGE_FIELD_INLINE bool NextShortDecimalField(std::string_view &fields, Shor
     } else {
         return false;
     }
-    number = ShortDecimal{negative, whole, decimals};
+    number = scanned;
     return true;
 }
 

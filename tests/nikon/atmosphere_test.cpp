@@ -21,23 +21,29 @@ TEST(AtmosphereComment, EveryForm)
     golden::ExpectGolden("atmosphere");
 }
 
+// The run after reading text into the format, with the run's own clock at
+// 2024-01-02 03:04:05.
+RunState ReadWithRunClock(const char *text, unsigned char format)
+{
+    std::vector<std::string> lines = SplitLines(text);
+    RunState run;
+    run.OutputFormat = format;
+    run.DateText = "2024-01-02";
+    run.TimeText = "03:04:05";
+    MemoryLineSink sink;
+    TWriteRawData writer(format, 0.0, 1130.0, sink, "");
+    ReadNikonRecords(lines, run, writer);
+    return run;
+}
+
 // The date at the end of the comment becomes the time of the records that
 // follow, until an observation brings its own time.
 TEST(AtmosphereComment, DateAtTheEndSetsDateAndTime)
 {
-    std::vector<std::string> lines =
-        SplitLines("CO,JOB\n"
-                   "ST,1,,2,,1.500,0.00000\n"
-                   "CO,TEMP:15C PRESS:1013.2HPA 12-MAR-2003 14:38:20\n");
-    RunState run;
-    run.OutputFormat = FormatDc;
-    run.DateText = "2024-01-02";
-    run.TimeText = "03:04:05";
-    MemoryLineSink sink;
-    {
-        TWriteRawData writer(FormatDc, 0.0, 1070.0, sink, "");
-        ReadNikonRecords(lines, run, writer);
-    }
+    const RunState run = ReadWithRunClock("CO,JOB\n"
+                                          "ST,1,,2,,1.500,0.00000\n"
+                                          "CO,TEMP:15C PRESS:1013.2HPA 12-MAR-2003 14:38:20\n",
+                                          FormatDc);
     EXPECT_EQ(run.DateText, "2003-03-12");
     EXPECT_EQ(run.TimeText, "14:38:20");
 }
@@ -67,19 +73,9 @@ TEST(AtmosphereComment, LastTimeReadStaysInTheRun)
          "07:08:09"},
     };
     for (const Case &c : cases) {
-        for (unsigned char format : {FormatKel, FormatDc, FormatFieldLedger}) {
-            std::vector<std::string> lines = SplitLines(c.Text);
-            RunState run;
-            run.OutputFormat = format;
-            run.DateText = "2024-01-02";
-            run.TimeText = "03:04:05";
-            MemoryLineSink sink;
-            {
-                TWriteRawData writer(format, 0.0, 1130.0, sink, "");
-                ReadNikonRecords(lines, run, writer);
-            }
-            EXPECT_EQ(run.TimeText, c.Time) << c.Text << " format " << int(format);
-        }
+        for (unsigned char format : {FormatKel, FormatDc, FormatFieldLedger})
+            EXPECT_EQ(ReadWithRunClock(c.Text, format).TimeText, c.Time)
+                << c.Text << " format " << int(format);
     }
 }
 
