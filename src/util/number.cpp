@@ -776,6 +776,21 @@ std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals)
     return n;
 }
 
+double FixedReadBack(double value, int decimals)
+{
+    // The text's digits as one whole number: below 2^53 it and the power of
+    // ten are exact doubles, and one division gives the double nearest to
+    // the text, as reading the text does. No "-" when every digit is zero.
+    if (decimals >= 0 && decimals <= 15) {
+        const std::optional<std::uint64_t> digits = FixedDigits(std::fabs(value), decimals);
+        if (digits && *digits < (std::uint64_t{1} << 53)) {
+            const double number = static_cast<double>(*digits) / ExactPowersOfTen[decimals];
+            return std::signbit(value) && *digits != 0 ? -number : number;
+        }
+    }
+    return NumberOrNull(FormatFixed(value, decimals));
+}
+
 std::string FormatFixed(double value, int decimals)
 {
     std::string r;

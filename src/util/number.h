@@ -50,6 +50,9 @@ inline constexpr std::size_t FixedShortLength = 64;
 std::size_t FormatFixedShort(double value, int decimals, char *out);
 // FormatFixed appended to out, with no other allocation.
 void AppendFixed(std::string &out, double value, int decimals);
+// NumberOrNull(FormatFixed(value, decimals)): the number that the text reads
+// back as, without making the text for most values.
+double FixedReadBack(double value, int decimals);
 
 // A short decimal text: an optional sign, digits and at most one point, up
 // to 15 digits in all, read as the whole number of its digits and the count

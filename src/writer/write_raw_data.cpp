@@ -57,7 +57,7 @@ double RoundedResidual(double value)
 {
     if (value == NullValue)
         return NullValue;
-    return NumberOrNull(FormatFixed(value, 10));
+    return FixedReadBack(value, 10);
 }
 
 bool Present(double value)

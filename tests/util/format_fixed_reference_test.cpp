@@ -170,3 +170,29 @@ TEST(FormatFixed, AppendsToWhatIsThere)
 }
 
 } // namespace
+
+TEST(FixedReadBack, IsWhatTheTextReadsBackAs)
+{
+    std::mt19937_64 random(3);
+    std::uniform_int_distribution<int> orderOf(-14, 20);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    int mismatches = 0;
+    for (int i = 0; i < 200000 && mismatches < 10; ++i) {
+        double v = unit(random) * std::pow(10.0, orderOf(random));
+        if (i % 5 == 0) { // any double at all
+            std::uint64_t b = bits(random);
+            std::memcpy(&v, &b, sizeof v);
+        }
+        const int d = i % 17 == 0 ? 16 + i % 5 : i % 16;
+        const double want = NumberOrNull(FormatFixed(v, d));
+        const double got = FixedReadBack(v, d);
+        if (std::memcmp(&want, &got, sizeof want) != 0) { // -0 apart from 0 too
+            ++mismatches;
+            ADD_FAILURE() << "value " << std::hexfloat << v << " decimals " << d << ": " << got
+                          << " for " << want;
+        }
+    }
+    for (double v : {-0.0, -1e-12, 1e-11, -4.9999999999e-11, 0.0})
+        EXPECT_FALSE(std::signbit(FixedReadBack(v, 10))) << v;
+}
