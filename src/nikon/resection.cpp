@@ -99,8 +99,7 @@ double NikonReader::FindStationHeight(std::size_t from, const std::string & /*na
 
 void NikonReader::HandleResiduals(std::string_view text, int n, std::size_t commentIndex)
 {
-    std::string upper = UpperAscii(text);
-    if (Contains(upper, "DHA=") && Contains(upper, "DVD=") && Contains(upper, "DHD=")) {
+    if (ContainsUpper(text, "DHA=") && ContainsUpper(text, "DVD=") && ContainsUpper(text, "DHD=")) {
         // Point form: "P1: DHA=0.0012 DVD=0.004 DHD=-0.003". Each label is
         // looked for after the one before it.
         std::size_t colon = text.find(':');
@@ -110,10 +109,10 @@ void NikonReader::HandleResiduals(std::string_view text, int n, std::size_t comm
         const char *const labels[3] = {"DHA=", "DVD=", "DHD="};
         std::size_t from = 0;
         for (int k = 0; k < 3; ++k) {
-            std::size_t at = upper.find(labels[k], from);
+            const std::size_t at = FindUpper(text.substr(from), labels[k]);
             if (at == std::string::npos)
                 continue;
-            from = at + 4;
+            from += at + 4;
             values[k] = NumberOrNull(ItemAt(text, from));
         }
         double dHA = values[0], dVD = values[1], dHD = values[2];
@@ -143,7 +142,7 @@ void NikonReader::HandleResiduals(std::string_view text, int n, std::size_t comm
     double values[3] = {NullValue, NullValue, NullValue};
     const char *const labels[3] = {"HA=", "VA=", "SD="};
     for (int k = 0; k < 3; ++k) {
-        if (!Contains(upper, labels[k]))
+        if (!ContainsUpper(text, labels[k]))
             return;
         values[k] = NumberOrNull(Trim(ItemAfterLabel(text, text, labels[k])));
     }
