@@ -22,10 +22,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=build-example
-if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
-    rm -rf "$build"
-fi
-cmake -S . -B "$build" -G Ninja -DRAWBRIDGE_TESTS=OFF >/dev/null
+# shellcheck source=scripts/configure.sh
+. scripts/configure.sh
+configure "$build" -DRAWBRIDGE_TESTS=OFF
 cmake --build "$build" --parallel "$jobs" --target rawbridge_cli
 rawbridge="$build/rawbridge"
 

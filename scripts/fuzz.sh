@@ -39,11 +39,10 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 echo "== fuzz: building in $build"
-if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
-    rm -rf "$build"
-fi
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DRAWBRIDGE_FUZZ=ON -DRAWBRIDGE_TESTS=OFF >/dev/null &&
+# shellcheck source=scripts/configure.sh
+. scripts/configure.sh
+CC=clang CXX=clang++ configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DRAWBRIDGE_FUZZ=ON -DRAWBRIDGE_TESTS=OFF &&
     cmake --build "$build" --parallel "${RAWBRIDGE_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
         --target dc_fuzz kel_fuzz upload_fuzz fieldledger_1100_fuzz fieldledger_1130_fuzz ||
     { echo "fuzz.sh: the fuzz targets do not build" >&2; exit 1; }

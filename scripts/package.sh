@@ -49,15 +49,15 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}"
 fi
 
+# shellcheck source=scripts/configure.sh
+. scripts/configure.sh
+
 # build DIR [cmake options...]: configure (anew when another generator made
 # the folder) and build.
 build() {
     local dir=$1
     shift
-    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
-        rm -rf "$dir"
-    fi
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    configure "$dir" "$@"
     cmake --build "$dir" --parallel "$jobs"
 }
 

@@ -50,15 +50,8 @@ fi
 failed=()
 summary=()
 
-# configure DIR [cmake options...]: a folder made by another generator is made anew.
-configure() {
-    local dir=$1
-    shift
-    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
-        rm -rf "$dir"
-    fi
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-}
+# shellcheck source=scripts/configure.sh
+. scripts/configure.sh
 
 # suite NAME DIR [cmake options...]: configure, build and run ctest.
 suite() {

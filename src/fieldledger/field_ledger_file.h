@@ -186,6 +186,9 @@ private:
     // (FormatFixedOrEmpty), each built in the line buffer.
     void AddCleanElement(int level, std::string_view tag, std::string_view value);
     void AddNumberElement(int level, std::string_view tag, double value, int decimals);
+    // The raw height block of a station or target record (level 3): a true
+    // height as measured, no offsets.
+    void AddRawHeight(std::string_view tag, std::string_view height);
     void AddRootElement(std::string_view jobName);
     std::string GridOrientationName() const;
     // Closing blocks.

@@ -82,12 +82,7 @@ void TFieldLedgerFile::AddStationRecord(std::string_view stationName, int scaleT
     OpenElement(2, TagStationRecord, AttrID, NewRecordID());
     AddCleanElement(3, TagStationName, stationName);
     AddElement(3, TagTheodoliteHeight, height);
-    OpenElement(3, TagRawTheodoliteHeight);
-    AddElement(4, TagMeasurementMethod, ValueTrueHeight);
-    AddElement(4, TagMeasuredHeight, height);
-    AddElement(4, TagHorizontalOffset, ValueZero);
-    AddElement(4, TagVerticalOffset, ValueZero);
-    CloseElement();
+    AddRawHeight(TagRawTheodoliteHeight, height);
     AddElement(3, TagInstrumentID, RecordIDText(FInstrumentID));
     AddElement(3, TagAtmosphereID, RecordIDText(FAtmosphereID));
     AddElement(3, TagNumberOfBacksightMeasurements, ValueOne);
@@ -99,6 +94,16 @@ void TFieldLedgerFile::AddStationRecord(std::string_view stationName, int scaleT
         AddElement(3, TagStationType, StationTypeNames[stationType]);
     CloseElement();
     AddLine("");
+}
+
+void TFieldLedgerFile::AddRawHeight(std::string_view tag, std::string_view height)
+{
+    OpenElement(3, tag);
+    AddElement(4, TagMeasurementMethod, ValueTrueHeight);
+    AddElement(4, TagMeasuredHeight, height);
+    AddElement(4, TagHorizontalOffset, ValueZero);
+    AddElement(4, TagVerticalOffset, ValueZero);
+    CloseElement();
 }
 
 void TFieldLedgerFile::AddTargetRecord(double prismConstant, double prismOffset,
@@ -116,12 +121,7 @@ void TFieldLedgerFile::AddTargetRecord(double prismConstant, double prismOffset,
     AddNumberElement(3, TagPrismConstant, prismConstant, 3);
     AddNumberElement(3, TagPrismOffset, prismOffset, 3);
     AddElement(3, TagTargetHeight, height);
-    OpenElement(3, TagRawTargetHeight);
-    AddElement(4, TagMeasurementMethod, ValueTrueHeight);
-    AddElement(4, TagMeasuredHeight, height);
-    AddElement(4, TagHorizontalOffset, ValueZero);
-    AddElement(4, TagVerticalOffset, ValueZero);
-    CloseElement();
+    AddRawHeight(TagRawTargetHeight, height);
     CloseElement();
     AddLine("");
 }

@@ -22,6 +22,22 @@ std::string NameOf(const char *s)
     return s ? std::string(s) : std::string();
 }
 
+// Inside a handler: notes why the exception being handled ended the call,
+// and gives the result of a failed call.
+int FailedByException()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc &) {
+        SetFailureReason("out of memory");
+    } catch (const std::exception &e) {
+        SetFailureReason(e.what());
+    } catch (...) {
+        SetFailureReason("the conversion failed");
+    }
+    return 0;
+}
+
 int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char format, int version)
 {
     FloatingPointGuard fpu;
@@ -47,15 +63,8 @@ int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char 
         }
         reasons.Succeeded();
         return -1;
-    } catch (const std::bad_alloc &) {
-        SetFailureReason("out of memory");
-        return 0;
-    } catch (const std::exception &e) {
-        SetFailureReason(e.what());
-        return 0;
     } catch (...) {
-        SetFailureReason("the conversion failed");
-        return 0;
+        return FailedByException();
     }
 }
 
@@ -137,15 +146,8 @@ short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile
         }
         reasons.Succeeded();
         return 1;
-    } catch (const std::bad_alloc &) {
-        SetFailureReason("out of memory");
-        return 0;
-    } catch (const std::exception &e) {
-        SetFailureReason(e.what());
-        return 0;
     } catch (...) {
-        SetFailureReason("the conversion failed");
-        return 0;
+        return FailedByException();
     }
 }
 
