@@ -91,7 +91,6 @@ public:
     // The end of the FieldBook, the Reductions and Environment blocks and the
     // end tag: the last lines of the document. Only the first call writes.
     void Finish();
-    bool Finished() const { return FFinished; }
 
     // Setup records (setup_records.cpp): each remembers its number for the
     // records that name it.

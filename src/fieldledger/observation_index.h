@@ -50,8 +50,6 @@ public:
     // it is an observation, not a coordinate record.
     bool HasCircle(std::size_t entry) const;
 
-    std::size_t LinesSeen() const { return FLines; }
-
 private:
     struct Observation {
         std::uint64_t Entry; // line of its PointRecord start tag

@@ -18,36 +18,6 @@ constexpr std::array<bool, 256> ReplacedBytes()
 
 constexpr std::array<bool, 256> Replaced = ReplacedBytes();
 
-// Runs of bytes that stand as they are go over in one piece.
-template <bool Clean> void AppendValue(std::string &out, std::string_view text)
-{
-    const char *run = text.data();
-    const char *end = run + text.size();
-    for (const char *p = run; p != end; ++p) {
-        auto c = static_cast<unsigned char>(*p);
-        if (!Replaced[c])
-            continue;
-        out.append(run, static_cast<std::size_t>(p - run));
-        run = p + 1;
-        switch (c) {
-        case '&':
-            if (Clean)
-                out += '_';
-            else
-                out.append("&amp;");
-            break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        case '"': out.append("&quot;"); break;
-        default:
-            // XML 1.0 has no place for the control characters, not even as
-            // character references.
-            out += '_';
-        }
-    }
-    out.append(run, static_cast<std::size_t>(end - run));
-}
-
 template <bool Clean> char *WriteValue(char *out, std::string_view text)
 {
     for (char ch : text) {
@@ -101,12 +71,9 @@ std::string EscapeXmlValue(std::string_view text)
 
 void AppendXmlValue(std::string &out, std::string_view text)
 {
-    AppendValue<false>(out, text);
-}
-
-void AppendCleanXmlValue(std::string &out, std::string_view text)
-{
-    AppendValue<true>(out, text);
+    const std::size_t at = out.size();
+    out.resize(at + EscapedLengthMax * text.size());
+    out.resize(static_cast<std::size_t>(WriteXmlValue(out.data() + at, text) - out.data()));
 }
 
 } // namespace rawbridge::fieldledger

@@ -21,10 +21,9 @@ std::string CleanText(std::string_view text);
 std::string EscapeXmlValue(std::string_view text);
 // EscapeXmlValue(text) appended to out.
 void AppendXmlValue(std::string &out, std::string_view text);
-// EscapeXmlValue(CleanText(text)) appended to out.
-void AppendCleanXmlValue(std::string &out, std::string_view text);
-// The same written at out, which has room for EscapedLengthMax bytes per
-// byte of text: the end of what was written.
+// EscapeXmlValue(text), and EscapeXmlValue(CleanText(text)), written at out,
+// which has room for EscapedLengthMax bytes per byte of text: the end of
+// what was written.
 inline constexpr std::size_t EscapedLengthMax = 6; // &quot;
 char *WriteXmlValue(char *out, std::string_view text);
 char *WriteCleanXmlValue(char *out, std::string_view text);

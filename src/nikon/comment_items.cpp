@@ -45,14 +45,4 @@ std::size_t FindUpper(std::string_view text, std::string_view upperPart)
     return std::string_view::npos;
 }
 
-std::string_view RecordCode(std::string_view line)
-{
-    return SafeSub(line, 0, 2);
-}
-
-std::string RecordFields(std::string_view line)
-{
-    return std::string(SafeSub(line, 3));
-}
-
 } // namespace rawbridge

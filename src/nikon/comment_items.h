@@ -25,9 +25,4 @@ std::string_view ItemAfterLabel(std::string_view text, std::string_view where,
 // letters only), without making the upper-cased copy; npos when there is none.
 std::size_t FindUpper(std::string_view text, std::string_view upperPart);
 
-// The record code of a line: its first two characters.
-std::string_view RecordCode(std::string_view line);
-// The fields of a record line: everything after the code and its comma.
-std::string RecordFields(std::string_view line);
-
 } // namespace rawbridge

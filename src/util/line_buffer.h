@@ -14,7 +14,6 @@ namespace rawbridge {
 
 class LineBuffer {
 public:
-    void Clear() { FLength = 0; }
     void Assign(std::string_view s)
     {
         FLength = 0;

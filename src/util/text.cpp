@@ -54,20 +54,6 @@ std::string PadLeft(std::string_view s, unsigned char width)
     return std::string(width - r.size(), ' ') + r;
 }
 
-void AppendPadRight(std::string &out, std::string_view s, unsigned char width)
-{
-    std::string_view cut = TruncatedView(s, width);
-    out += cut;
-    out.append(width - cut.size(), ' ');
-}
-
-void AppendPadLeft(std::string &out, std::string_view s, unsigned char width)
-{
-    std::string_view cut = TruncatedView(s, width);
-    out.append(width - cut.size(), ' ');
-    out += cut;
-}
-
 std::string_view TrimSpacesView(std::string_view s)
 {
     std::size_t b = 0, e = s.size();

@@ -24,9 +24,6 @@ inline std::string_view TruncatedView(std::string_view s, int n)
 // to exactly width bytes.
 std::string PadRight(std::string_view s, unsigned char width);
 std::string PadLeft(std::string_view s, unsigned char width);
-// PadRight and PadLeft appended to out.
-void AppendPadRight(std::string &out, std::string_view s, unsigned char width);
-void AppendPadLeft(std::string &out, std::string_view s, unsigned char width);
 // Remove blanks (byte 32 only); the View form gives the part of s that stays.
 std::string_view TrimSpacesView(std::string_view s);
 std::string TrimSpacesLeft(std::string_view s);
