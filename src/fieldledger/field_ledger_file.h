@@ -146,7 +146,6 @@ public:
     int Depth() const { return FDepth; }
     double FileVersion() const { return FFileVersion; }
     double ProductVersion() const { return FProductVersion; }
-    const std::string &Product() const { return FProduct; }
     const std::string &TimeStamp() const { return FTimeStamp; }
     const std::vector<std::string> &EnvLines() const { return FEnvLines; }
 

@@ -50,8 +50,6 @@ public:
 
     // Empty for a device or stream, which is written straight.
     const std::string &TemporaryName() const { return FTempName; }
-    // Where Commit puts the file: the last name of a chain of links.
-    const std::string &TargetName() const { return FTarget; }
 
 private:
     bool CreateTemporary(bool replacing);
