@@ -147,25 +147,6 @@ platform::ReadBuffer ReadWholeFile(const std::string &path)
     return bytes;
 }
 
-// The lines of text in one pass.
-std::vector<std::string_view> SplitInOnePass(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    if (text.empty())
-        return lines; // its data may be no pointer at all
-    std::size_t breaks = 0;
-    for (const char *at = text.data(), *end = at + text.size();;) {
-        const void *hit = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-        if (!hit)
-            break;
-        ++breaks;
-        at = static_cast<const char *>(hit) + 1;
-    }
-    lines.reserve(breaks + 1);
-    ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
-    return lines;
-}
-
 // The number of lines of text: a line for each line break (LF, CR LF or a
 // CR alone) and one for what follows the last.
 std::size_t CountLines(std::string_view text)
@@ -192,6 +173,15 @@ std::size_t CountLines(std::string_view text)
     if (end[-1] != '\n' && end[-1] != '\r')
         ++count;
     return count;
+}
+
+// The lines of text in one pass.
+std::vector<std::string_view> SplitInOnePass(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(CountLines(text));
+    ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
+    return lines;
 }
 
 // The first place at or after from (0 < from < the size of text) where a

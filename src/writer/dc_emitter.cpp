@@ -22,15 +22,6 @@ std::string Blanks(int count)
     return std::string(static_cast<std::size_t>(count), ' ');
 }
 
-// A number field: left-justified, cut to 16; blank when absent. A value that
-// cannot be written (not finite) comes out blank as well.
-std::string NumberField(double value, int decimals)
-{
-    if (value == NullValue)
-        return Blanks(dc::FieldWidth);
-    return PadRight(FormatFixed(value, decimals), dc::FieldWidth);
-}
-
 // Absent, or not writable (not finite), counts as no value.
 bool Present(double value)
 {
@@ -92,12 +83,17 @@ public:
                           std::string_view softwareVersion, double auxDistance, double, double,
                           double refractiveIndex, double carrierWavelength) override
     {
-        Write(std::string(dc::InstrumentLead) + PadRight(name, dc::FieldWidth) +
-              SerialField(serial) + PadLeft(softwareVersion, dc::FieldWidth) +
-              std::string(dc::InstrumentKind) + NumberField(auxDistance, 3) +
-              NumberField(refractiveIndex, 3) + NumberField(carrierWavelength, 3) +
-              PadLeft(dc::InstrumentAngleConstant, dc::FieldWidth) +
-              PadLeft(dc::InstrumentAngleConstant, dc::FieldWidth));
+        Begin(dc::InstrumentLead);
+        FLine.AddPadRight(name, dc::FieldWidth);
+        FLine.Add(SerialField(serial));
+        FLine.AddPadLeft(softwareVersion, dc::FieldWidth);
+        FLine.Add(dc::InstrumentKind);
+        AddNumber(auxDistance, 3);
+        AddNumber(refractiveIndex, 3);
+        AddNumber(carrierWavelength, 3);
+        FLine.AddPadLeft(dc::InstrumentAngleConstant, dc::FieldWidth);
+        FLine.AddPadLeft(dc::InstrumentAngleConstant, dc::FieldWidth);
+        WriteLine();
     }
 
     // The same height and prism values make the same line.
@@ -249,7 +245,7 @@ private:
         FLine.AddFixed(value, decimals);
         FLine.CutOrFill(at, dc::FieldWidth);
     }
-    // As NumberField.
+    // A number field: left-justified, cut to 16; blank when absent.
     void AddNumber(double value, int decimals)
     {
         if (value == NullValue)
@@ -260,8 +256,11 @@ private:
 
     void WriteScaleRecord(double scale, int decimals)
     {
-        Write(std::string(dc::ScaleLead) + Blanks(96) +
-              PadRight(FormatFixed(scale, decimals), dc::FieldWidth) + Blanks(32));
+        Begin(dc::ScaleLead);
+        AddBlanks(96);
+        AddFixed(scale, decimals);
+        AddBlanks(32);
+        WriteLine();
     }
 
     void WriteFixedJobLines()
