@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 
 const char *const EarlierBytes = "an earlier file of this name\r\n";
 
-std::vector<std::string> Entries(const fs::path &dir)
-{
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class FieldLedgerSave : public ::testing::Test {
 protected:
     // No office settings: nothing proposes a folder.
@@ -55,7 +46,7 @@ TEST_F(FieldLedgerSave, AMissingOutputFolderFailsTheConversion)
     RawbridgeSetDialogs(nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(boxes, std::vector<std::string>{"Error creating output file"});
     EXPECT_FALSE(fs::exists(Dir.Path() / "missing"));
-    EXPECT_TRUE(Entries(Dir.Path()).empty());
+    EXPECT_TRUE(FolderListing(Dir.Path()).empty());
 }
 
 // A device that fills up while the document is written: the process may
@@ -86,12 +77,12 @@ TEST_F(FieldLedgerSave, AFullDeviceLeavesTheEarlierFileAndNoTemporaryFile)
         WriteFile(out, EarlierBytes);
         EXPECT_EQ(ConvertUnderFileSizeLimit(Raw, out, limit), 0) << "limit " << limit;
         EXPECT_EQ(ReadFile(out), EarlierBytes);
-        EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"job.xml"});
+        EXPECT_EQ(FolderListing(Dir.Path()), std::vector<std::string>{"job.xml"});
     }
     // Without the limit the same call replaces the file.
     EXPECT_EQ(ConvertUnderFileSizeLimit(Raw, out, RLIM_INFINITY), 1);
     EXPECT_TRUE(WellFormedXmlFile(out));
-    EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"job.xml"});
+    EXPECT_EQ(FolderListing(Dir.Path()), std::vector<std::string>{"job.xml"});
 }
 
 TEST_F(FieldLedgerSave, TheDocumentGoesToTheNameChosenInTheSaveDialog)
@@ -109,7 +100,7 @@ TEST_F(FieldLedgerSave, TheDocumentGoesToTheNameChosenInTheSaveDialog)
     int result = NikonToFieldLedgerFile(Raw.c_str(), "", 1130);
     RawbridgeSetDialogs(nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"chosen.xml"});
+    EXPECT_EQ(FolderListing(Dir.Path()), std::vector<std::string>{"chosen.xml"});
     EXPECT_TRUE(WellFormedXmlFile(chosen));
     std::string text = ReadFile(chosen);
     EXPECT_EQ(text.substr(text.size() - 12), "</JOBFile>\r\n");

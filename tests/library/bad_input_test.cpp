@@ -211,7 +211,7 @@ int Convert(const Conversion &c, const std::string &bytes, std::string &output)
 TEST(BadInput, ConvertsWithTheDocumentedResultAndWritesOnlyTheOutput)
 {
     RegistryFiles registry;
-    RecordedDialogs dialogs;
+    HostDialogs dialogs;
     for (const BadInput &input : BadInputs()) {
         for (const Conversion &c : AllConversions()) {
             SCOPED_TRACE(std::string(input.Name) + ", " + c.Name);

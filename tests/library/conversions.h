@@ -1,6 +1,6 @@
 // The conversions of the library as a host calls them, for the suites that
-// run every conversion alike (bad input, file-system faults, load), and the
-// host's dialogs, recorded.
+// run every conversion alike (bad input, file-system faults, load, the
+// failure reasons), and the host's dialogs, recorded.
 #pragma once
 
 #include <functional>
@@ -37,27 +37,42 @@ inline const std::vector<Conversion> &AllConversions()
     return conversions;
 }
 
-// Records the error boxes; the save dialog cancels, the point name dialog
-// keeps the names.
-class RecordedDialogs {
+// The host's dialogs: error boxes are recorded, the save dialog runs a hook,
+// if any, and confirms Choose (cancels when it is empty), and the point name
+// question gets Answer.
+class HostDialogs {
 public:
-    RecordedDialogs() { RawbridgeSetDialogs(&ErrorBox, &Cancel, &KeepNames, this); }
-    ~RecordedDialogs() { RawbridgeSetDialogs(nullptr, nullptr, nullptr, nullptr); }
-    RecordedDialogs(const RecordedDialogs &) = delete;
-    RecordedDialogs &operator=(const RecordedDialogs &) = delete;
+    HostDialogs() { RawbridgeSetDialogs(&ErrorBox, &SaveDialog, &PointName, this); }
+    ~HostDialogs() { RawbridgeSetDialogs(nullptr, nullptr, nullptr, nullptr); }
+    HostDialogs(const HostDialogs &) = delete;
+    HostDialogs &operator=(const HostDialogs &) = delete;
 
     std::vector<std::string> ErrorBoxes;
+    int Answer = 1;
+    std::function<void()> WhileSaveOpen;
+    std::string Choose;
 
 private:
     static void RAWBRIDGE_CALL ErrorBox(const char *text, void *context)
     {
-        static_cast<RecordedDialogs *>(context)->ErrorBoxes.push_back(text);
+        static_cast<HostDialogs *>(context)->ErrorBoxes.push_back(text);
     }
-    static int RAWBRIDGE_CALL Cancel(const RawbridgeSaveRequest *, char *, unsigned, void *)
+    static int RAWBRIDGE_CALL SaveDialog(const RawbridgeSaveRequest *, char *chosen, unsigned size,
+                                         void *context)
     {
-        return 0;
+        auto *self = static_cast<HostDialogs *>(context);
+        if (self->WhileSaveOpen)
+            self->WhileSaveOpen();
+        if (self->Choose.empty() || self->Choose.size() >= size)
+            return 0;
+        self->Choose.copy(chosen, self->Choose.size());
+        chosen[self->Choose.size()] = '\0';
+        return 1;
     }
-    static int RAWBRIDGE_CALL KeepNames(void *) { return 1; }
+    static int RAWBRIDGE_CALL PointName(void *context)
+    {
+        return static_cast<HostDialogs *>(context)->Answer;
+    }
 };
 
 } // namespace rawbridge::test

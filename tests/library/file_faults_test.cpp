@@ -89,7 +89,7 @@ Outcome RunWithFileSizeLimit(const Conversion &c, const std::string &in, const s
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        RecordedDialogs dialogs;
+        HostDialogs dialogs;
         ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit rl {
             limit, limit
@@ -147,7 +147,7 @@ void CheckFault(const Fault &fault)
         if (fault.HalfWayLimit) {
             o = RunWithFileSizeLimit(c, in, out, reference.size() / 2);
         } else {
-            RecordedDialogs dialogs;
+            HostDialogs dialogs;
             o.Result = c.Run(in.c_str(), out.c_str());
             o.Boxes = static_cast<int>(dialogs.ErrorBoxes.size());
             for (const std::string &text : dialogs.ErrorBoxes)
@@ -200,7 +200,7 @@ const Fault Faults[] = {
      [](const TempDir &dir, const Conversion &c, std::string &in, std::string &out) {
          CopyInput(dir, c, in);
          out = dir.File("job.out");
-         RecordedDialogs dialogs;
+         HostDialogs dialogs;
          ASSERT_EQ(c.Run(in.c_str(), out.c_str()), c.Success);
          fs::remove(in);
      }},

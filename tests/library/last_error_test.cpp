@@ -8,11 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "library/conversions.h"
 #include "rawbridge.h"
 #include "support/environment.h"
 #include "support/test_support.h"
 
 using rawbridge::test::CrLf;
+using rawbridge::test::HostDialogs;
 using rawbridge::test::RegistryFiles;
 using rawbridge::test::TempDir;
 using rawbridge::test::WriteFile;
@@ -32,44 +34,6 @@ const std::string AlphaPointDc = CrLf(
     {"00NMTH V10-70       000001-Jan-24 10:00 111111",
      "69KI               A1000.0          2000.0          10.0                            11"});
 const std::string NoPointDc = CrLf({"00NMTH V10-70       000001-Jan-24 10:00 111111"});
-
-// The host's dialogs: error boxes are recorded, the save dialog runs a hook,
-// if any, and confirms Choose (cancels when it is empty), and the point name
-// question gets Answer.
-class HostDialogs {
-public:
-    HostDialogs() { RawbridgeSetDialogs(&ErrorBox, &SaveDialog, &PointName, this); }
-    ~HostDialogs() { RawbridgeSetDialogs(nullptr, nullptr, nullptr, nullptr); }
-    HostDialogs(const HostDialogs &) = delete;
-    HostDialogs &operator=(const HostDialogs &) = delete;
-
-    std::vector<std::string> ErrorBoxes;
-    int Answer = 1;
-    std::function<void()> WhileSaveOpen;
-    std::string Choose;
-
-private:
-    static void RAWBRIDGE_CALL ErrorBox(const char *text, void *context)
-    {
-        static_cast<HostDialogs *>(context)->ErrorBoxes.push_back(text);
-    }
-    static int RAWBRIDGE_CALL SaveDialog(const RawbridgeSaveRequest *, char *chosen, unsigned size,
-                                         void *context)
-    {
-        auto *self = static_cast<HostDialogs *>(context);
-        if (self->WhileSaveOpen)
-            self->WhileSaveOpen();
-        if (self->Choose.empty() || self->Choose.size() >= size)
-            return 0;
-        self->Choose.copy(chosen, self->Choose.size());
-        chosen[self->Choose.size()] = '\0';
-        return 1;
-    }
-    static int RAWBRIDGE_CALL PointName(void *context)
-    {
-        return static_cast<HostDialogs *>(context)->Answer;
-    }
-};
 
 class LastError : public ::testing::Test {
 protected:

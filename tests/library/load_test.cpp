@@ -76,7 +76,7 @@ long PeakKilobytes()
 TEST(Load, EightThreadsGetWhatEachCallGetsAlone)
 {
     RegistryFiles registry;
-    RecordedDialogs dialogs;
+    HostDialogs dialogs;
     const std::vector<Conversion> &conversions = AllConversions();
     std::map<std::pair<std::size_t, std::size_t>, std::string> alone;
     for (std::size_t c = 0; c < conversions.size(); ++c)
@@ -120,7 +120,7 @@ TEST(Load, EightThreadsGetWhatEachCallGetsAlone)
 TEST(Load, AThousandConversionsHoldNoDescriptorsAndNoGrowingMemory)
 {
     RegistryFiles registry;
-    RecordedDialogs dialogs;
+    HostDialogs dialogs;
     TempDir dir;
     const std::vector<Conversion> &conversions = AllConversions();
     auto run = [&](int count) {
