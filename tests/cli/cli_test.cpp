@@ -15,6 +15,7 @@
 
 using rawbridge::test::ReadFile;
 using rawbridge::test::TempDir;
+using rawbridge::test::WithoutClockStamps;
 using rawbridge::test::WriteFile;
 
 namespace fs = std::filesystem;
@@ -152,7 +153,7 @@ TEST_F(Cli, WritesTheBytesOfTheExports)
             ASSERT_EQ(format.convert(input.c_str(), exported.c_str()), -1) << input;
             std::string written = ReadFile(out.File(stem + format.extension));
             EXPECT_FALSE(written.empty()) << input;
-            EXPECT_EQ(written, ReadFile(exported)) << input;
+            EXPECT_EQ(WithoutClockStamps(written), WithoutClockStamps(ReadFile(exported))) << input;
         }
     }
 }
@@ -214,7 +215,9 @@ TEST_F(Cli, ConvertsAtOnceAsOneAtATime)
         std::size_t compared = 0;
         for (const auto &e : fs::directory_iterator(Dir.File("serial"))) {
             std::string name = e.path().filename().string();
-            EXPECT_EQ(ReadFile(e.path().string()), ReadFile(Dir.File("parallel/" + name))) << name;
+            EXPECT_EQ(WithoutClockStamps(ReadFile(e.path().string())),
+                      WithoutClockStamps(ReadFile(Dir.File("parallel/" + name))))
+                << name;
             ++compared;
         }
         EXPECT_EQ(compared, inputs.size());
@@ -302,7 +305,7 @@ TEST_F(Cli, WritesIntoAFifo)
     Outcome r = Rawbridge({"dc", job, "-o", fifo});
     reader.join();
     EXPECT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(received, ReadFile(exported));
+    EXPECT_EQ(WithoutClockStamps(received), WithoutClockStamps(ReadFile(exported)));
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 

@@ -229,7 +229,7 @@ TEST(BadInput, ConvertsWithTheDocumentedResultAndWritesOnlyTheOutput)
             if (!input.SameAs.empty()) {
                 std::string same;
                 EXPECT_EQ(Convert(c, input.SameAs, same), expected);
-                EXPECT_EQ(output, same);
+                EXPECT_EQ(WithoutClockStamps(output), WithoutClockStamps(same));
             }
         }
     }

@@ -14,6 +14,7 @@
 using rawbridge::test::ReadFile;
 using rawbridge::test::RegistryFiles;
 using rawbridge::test::TempDir;
+using rawbridge::test::WithoutClockStamps;
 using rawbridge::test::WriteFile;
 
 namespace fs = std::filesystem;
@@ -256,7 +257,8 @@ TEST_F(Exports, CallsFromTwoThreadsRunOneAfterTheOther)
     EXPECT_EQ(firstResult, -1);
     EXPECT_EQ(secondResult, -1);
     EXPECT_FALSE(secondDoneWhileFirstInside);
-    EXPECT_EQ(ReadFile(Dir.File("first.dc")), ReadFile(Dir.File("first.alone")));
+    EXPECT_EQ(WithoutClockStamps(ReadFile(Dir.File("first.dc"))),
+              WithoutClockStamps(ReadFile(Dir.File("first.alone"))));
     EXPECT_EQ(ReadFile(Dir.File("second.kel")), ReadFile(Dir.File("second.alone")));
 }
 

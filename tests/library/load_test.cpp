@@ -30,22 +30,9 @@ std::string JobFile(const char *job, const Conversion &c)
     return TestDataPath(std::string("nikon/data/") + job + (c.FromDc ? ".dc" : ".raw"));
 }
 
-// The output, with the record time stamps of a FieldLedger file blanked:
-// a job that states no time of its own is stamped with the clock's second,
-// which may tick between two calls.
 std::string OutputOf(const std::string &out)
 {
-    std::string text = fs::exists(out) ? ReadFile(out) : std::string();
-    const std::string attribute = "TimeStamp=\"";
-    for (std::size_t at = text.find(attribute); at != std::string::npos;
-         at = text.find(attribute, at)) {
-        at += attribute.size();
-        std::size_t end = text.find('"', at);
-        if (end == std::string::npos)
-            break;
-        text.erase(at, end - at);
-    }
-    return text;
+    return WithoutClockStamps(fs::exists(out) ? ReadFile(out) : std::string());
 }
 
 std::string ConvertAlone(const Conversion &c, const std::string &input)

@@ -105,6 +105,24 @@ std::vector<std::string> FolderListing(const fs::path &folder)
     return names;
 }
 
+std::string WithoutClockStamps(std::string output)
+{
+    const std::string attribute = "TimeStamp=\"";
+    for (std::size_t at = output.find(attribute); at != std::string::npos;
+         at = output.find(attribute, at)) {
+        at += attribute.size();
+        std::size_t end = output.find('"', at);
+        if (end == std::string::npos)
+            break;
+        output.erase(at, end - at);
+    }
+    // 00NM, the version, then the 16 characters of the date and time.
+    const std::size_t date = 24, dateSize = 16;
+    if (output.rfind("00NM", 0) == 0 && output.size() >= date + dateSize)
+        output.replace(date, dateSize, dateSize, ' ');
+    return output;
+}
+
 std::string SystemDevice(const TempDir &folder, std::string_view name)
 {
     std::string system = "/dev/" + std::string(name);

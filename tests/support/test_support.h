@@ -36,6 +36,13 @@ std::vector<std::string> CorpusNikonFiles();
 // The names in a folder, sorted.
 std::vector<std::string> FolderListing(const std::filesystem::path &folder);
 
+// An output with what the clock wrote blanked, for comparing two conversions
+// of one job: a job that states no time of its own is stamped with the time
+// of the conversion, which may tick between two calls. Blanks the value of
+// every TimeStamp attribute of a FieldLedger file and the date of a DC file's
+// header record.
+std::string WithoutClockStamps(std::string output);
+
 // A device of the system to write to in a test: /dev/null, /dev/full or
 // /dev/stdout by name. Root could replace the system's own node if the output
 // file went wrong, so root gets the same device made in folder (a node of the
