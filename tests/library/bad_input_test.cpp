@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -208,6 +209,19 @@ int Convert(const Conversion &c, const std::string &bytes, std::string &output)
 
 } // namespace
 
+// Runs the conversions of run again, at most twice, while the clock's second
+// ticks during them: a job that states no time of its own is stamped with the
+// time of the conversion, and two conversions compared must share it.
+template <class Run> void WithinOneClockSecond(Run run)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::time_t before = std::time(nullptr);
+        run();
+        if (std::time(nullptr) == before)
+            return;
+    }
+}
+
 TEST(BadInput, ConvertsWithTheDocumentedResultAndWritesOnlyTheOutput)
 {
     RegistryFiles registry;
@@ -215,8 +229,13 @@ TEST(BadInput, ConvertsWithTheDocumentedResultAndWritesOnlyTheOutput)
     for (const BadInput &input : BadInputs()) {
         for (const Conversion &c : AllConversions()) {
             SCOPED_TRACE(std::string(input.Name) + ", " + c.Name);
-            std::string output;
-            int result = Convert(c, input.Bytes, output);
+            std::string output, same;
+            int result = 0, sameResult = 0;
+            WithinOneClockSecond([&] {
+                result = Convert(c, input.Bytes, output);
+                if (!input.SameAs.empty())
+                    sameResult = Convert(c, input.SameAs, same);
+            });
             int expected = c.FromDc ? input.UploadResult : c.Success;
             EXPECT_EQ(result, expected) << RawbridgeLastError();
             if (c.WritesLines) {
@@ -227,9 +246,8 @@ TEST(BadInput, ConvertsWithTheDocumentedResultAndWritesOnlyTheOutput)
                 EXPECT_EQ(Lower(output).find("inf"), std::string::npos);
             }
             if (!input.SameAs.empty()) {
-                std::string same;
-                EXPECT_EQ(Convert(c, input.SameAs, same), expected);
-                EXPECT_EQ(WithoutClockStamps(output), WithoutClockStamps(same));
+                EXPECT_EQ(sameResult, expected);
+                EXPECT_EQ(output, same);
             }
         }
     }

@@ -37,10 +37,10 @@ std::vector<std::string> CorpusNikonFiles();
 std::vector<std::string> FolderListing(const std::filesystem::path &folder);
 
 // An output with what the clock wrote blanked, for comparing two conversions
-// of one job: a job that states no time of its own is stamped with the time
-// of the conversion, which may tick between two calls. Blanks the value of
-// every TimeStamp attribute of a FieldLedger file and the date of a DC file's
-// header record.
+// of the same input: a job that states no time of its own is stamped with
+// the time of the conversion, which may tick between two calls. Blanks the
+// value of every TimeStamp attribute of a FieldLedger file and the date of a
+// DC file's header record.
 std::string WithoutClockStamps(std::string output);
 
 // A device of the system to write to in a test: /dev/null, /dev/full or
