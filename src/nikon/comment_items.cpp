@@ -1,7 +1,5 @@
 #include "nikon/comment_items.h"
 
-#include "util/text.h"
-
 namespace rawbridge {
 
 std::string_view ItemAt(std::string_view text, std::size_t from, std::size_t *end)
@@ -29,20 +27,6 @@ std::string_view ItemAfterLabel(std::string_view text, std::string_view where,
     if (at == std::string_view::npos)
         return {};
     return ItemAt(text, at + label.size());
-}
-
-std::size_t FindUpper(std::string_view text, std::string_view upperPart)
-{
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    const std::size_t n = upperPart.size();
-    for (std::size_t at = 0; at + n <= text.size(); ++at) {
-        std::size_t k = 0;
-        while (k < n && upper(text[at + k]) == upperPart[k])
-            ++k;
-        if (k == n)
-            return at;
-    }
-    return std::string_view::npos;
 }
 
 } // namespace rawbridge

@@ -21,8 +21,5 @@ std::string_view ItemAt(std::string_view text, std::size_t from, std::size_t *en
 // empty, when where does not hold label.
 std::string_view ItemAfterLabel(std::string_view text, std::string_view where,
                                 std::string_view label, bool *found = nullptr);
-// The place of the first occurrence of upperPart in text upper-cased (ASCII
-// letters only), without making the upper-cased copy; npos when there is none.
-std::size_t FindUpper(std::string_view text, std::string_view upperPart);
 
 } // namespace rawbridge

@@ -7,14 +7,6 @@ namespace rawbridge {
 
 namespace {
 
-std::string_view TrimSpacesLeftView(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    return s.substr(i);
-}
-
 // The text after the label and its separator, with the blanks that follow
 // skipped: "O/S MSR: 7" names point 7 as "O/S MSR:7" does.
 std::string_view AfterLabel(std::string_view line, std::size_t count)
@@ -75,8 +67,7 @@ double OffsetItem(std::string_view item, std::string_view plus, std::string_view
 
 OffsetMeasurement ParseOffsetMeasurement(std::string_view line)
 {
-    // "CO,O/S MSR" and one separator, then the blanks after it.
-    std::string_view s = TrimSpacesLeftView(SafeSub(line, 11));
+    std::string_view s = AfterLabel(line, 11); // "CO,O/S MSR" and one separator
     OffsetMeasurement m;
     m.Name = TruncatedView(NextField(s, ' '), 16);
     NextField(s, ' ');

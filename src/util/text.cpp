@@ -64,12 +64,17 @@ std::string_view TrimSpacesView(std::string_view s)
     return s.substr(b, e - b);
 }
 
-std::string TrimSpacesLeft(std::string_view s)
+std::string_view TrimSpacesLeftView(std::string_view s)
 {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ')
         ++i;
-    return std::string(s.substr(i));
+    return s.substr(i);
+}
+
+std::string TrimSpacesLeft(std::string_view s)
+{
+    return std::string(TrimSpacesLeftView(s));
 }
 
 std::string TrimSpacesRight(std::string_view s)
@@ -128,14 +133,14 @@ bool Contains(std::string_view text, std::string_view part)
     return text.find(part) != std::string_view::npos;
 }
 
-bool ContainsUpperFrom(std::string_view text, std::string_view upperPart, std::size_t anchor)
+std::size_t FindUpperFrom(std::string_view text, std::string_view upperPart, std::size_t anchor)
 {
     if (upperPart.empty())
-        return true;
+        return 0;
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     const std::size_t n = upperPart.size();
     if (text.size() < n)
-        return false;
+        return std::string_view::npos;
     // One character that is no letter, other than the comma of every record,
     // gives rarer candidates than a letter sought in both cases.
     if (anchor < n) {
@@ -145,16 +150,16 @@ bool ContainsUpperFrom(std::string_view text, std::string_view upperPart, std::s
             const void *hit =
                 std::memchr(at, upperPart[anchor], static_cast<std::size_t>(end - at));
             if (!hit)
-                return false;
+                return std::string_view::npos;
             const char *start = static_cast<const char *>(hit) - anchor;
             std::size_t k = 0;
             while (k < n && upper(start[k]) == upperPart[k])
                 ++k;
             if (k == n)
-                return true;
+                return static_cast<std::size_t>(start - begin);
             at = static_cast<const char *>(hit) + 1;
         }
-        return false;
+        return std::string_view::npos;
     }
     // Candidates are the places of the first character in either case.
     const char first = upperPart[0];
@@ -176,13 +181,13 @@ bool ContainsUpperFrom(std::string_view text, std::string_view upperPart, std::s
         while (k < n && upper(text[i + k]) == upperPart[k])
             ++k;
         if (k == n)
-            return true;
+            return i;
         if (isUpper)
             upperAt = i + 1 <= last ? nextOf(first, i + 1) : last + 1;
         else
             lowerAt = i + 1 <= last ? nextOf(firstLower, i + 1) : last + 1;
     }
-    return false;
+    return std::string_view::npos;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)

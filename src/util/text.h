@@ -24,8 +24,9 @@ inline std::string_view TruncatedView(std::string_view s, int n)
 // to exactly width bytes.
 std::string PadRight(std::string_view s, unsigned char width);
 std::string PadLeft(std::string_view s, unsigned char width);
-// Remove blanks (byte 32 only); the View form gives the part of s that stays.
+// Remove blanks (byte 32 only); the View forms give the part of s that stays.
 std::string_view TrimSpacesView(std::string_view s);
+std::string_view TrimSpacesLeftView(std::string_view s);
 std::string TrimSpacesLeft(std::string_view s);
 std::string TrimSpacesRight(std::string_view s);
 std::string TrimSpaces(std::string_view s);
@@ -52,7 +53,13 @@ constexpr std::size_t UpperSearchAnchor(std::string_view upperPart)
         ++anchor;
     return anchor;
 }
-bool ContainsUpperFrom(std::string_view text, std::string_view upperPart, std::size_t anchor);
+// UpperAscii(text).find(upperPart), searched that way: the place of the
+// first occurrence, npos when there is none.
+std::size_t FindUpperFrom(std::string_view text, std::string_view upperPart, std::size_t anchor);
+inline std::size_t FindUpper(std::string_view text, std::string_view upperPart)
+{
+    return FindUpperFrom(text, upperPart, UpperSearchAnchor(upperPart));
+}
 // Inline: a text too short, or without the anchor character, is told
 // without a call (most lines searched hold neither). The Anchored form takes
 // the anchor found before.
@@ -64,7 +71,7 @@ inline bool ContainsUpperAnchored(std::string_view text, std::string_view upperP
     if (anchor < upperPart.size() &&
         !std::memchr(text.data() + anchor, upperPart[anchor], text.size() - upperPart.size() + 1))
         return false;
-    return ContainsUpperFrom(text, upperPart, anchor);
+    return FindUpperFrom(text, upperPart, anchor) != std::string_view::npos;
 }
 inline bool ContainsUpper(std::string_view text, std::string_view upperPart)
 {

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "nikon/comment_items.h"
 #include "nikon/values.h"
 #include "util/number.h"
-#include "util/text.h"
 
 using namespace rawbridge;
 
@@ -295,15 +293,6 @@ TEST(NextNumberField, AgreesWithTheSplitField)
             EXPECT_EQ(fusedAngle, splitAngle) << '"' << text << '"';
         }
     }
-}
-
-// The place of a label in the upper-cased text, found in the text itself.
-TEST(FindUpper, FindsWhereTheUpperCasedTextHoldsThePart)
-{
-    const char *const texts[] = {"SO DELTAS PT: A1", "so deltas pt:a1", "Pt", "xpT:PT:", "", "PT:"};
-    for (const char *text : texts)
-        EXPECT_EQ(FindUpper(text, "PT:"), UpperAscii(text).find("PT:")) << text;
-    EXPECT_EQ(FindUpper("abc", ""), 0u);
 }
 
 // The view form splits as the string form does, fields longer than a word

@@ -127,3 +127,12 @@ TEST(ContainsUpper, AgreesWithSearchingTheUpperCasedText)
                 << text << " / " << part;
     }
 }
+
+// The place of a label in the upper-cased text, found in the text itself.
+TEST(FindUpper, FindsWhereTheUpperCasedTextHoldsThePart)
+{
+    const char *const texts[] = {"SO DELTAS PT: A1", "so deltas pt:a1", "Pt", "xpT:PT:", "", "PT:"};
+    for (const char *text : texts)
+        EXPECT_EQ(FindUpper(text, "PT:"), UpperAscii(text).find("PT:")) << text;
+    EXPECT_EQ(FindUpper("abc", ""), 0u);
+}
