@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "util/number.h"
+#include "util/text.h"
 
 namespace rawbridge {
 
@@ -41,24 +42,12 @@ std::string NextField(std::string &s, char separator);
 // Inline: the record loop reads every field of every line through it.
 inline std::string_view NextField(std::string_view &s, char separator)
 {
-    const char *begin = s.data(), *const end = begin + s.size();
-    const char *cut = FindSeparator(begin, end, separator);
-    const char *last = cut;
-    while (begin < last && *begin == ' ')
-        ++begin;
-    while (last > begin && last[-1] == ' ')
-        --last;
-    if (cut == end) {
-        s = std::string_view();
-    } else {
-        const char *rest = cut + 1, *restEnd = end;
-        while (rest < restEnd && *rest == ' ')
-            ++rest;
-        while (restEnd > rest && restEnd[-1] == ' ')
-            --restEnd;
-        s = std::string_view(rest, static_cast<std::size_t>(restEnd - rest));
-    }
-    return std::string_view(begin, static_cast<std::size_t>(last - begin));
+    const char *const begin = s.data(), *const end = begin + s.size();
+    const char *const cut = FindSeparator(begin, end, separator);
+    s = cut == end
+            ? std::string_view()
+            : TrimSpacesView(std::string_view(cut + 1, static_cast<std::size_t>(end - cut - 1)));
+    return TrimSpacesView(std::string_view(begin, static_cast<std::size_t>(cut - begin)));
 }
 
 // Packed DDD.MMSSs degrees to decimal degrees; NullValue stays.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/text.h"
+
 // The field readers go inline into every field they read.
 #if defined(__GNUC__)
 #define RAWBRIDGE_FIELD_INLINE [[gnu::always_inline]] inline
@@ -131,12 +133,7 @@ RAWBRIDGE_FIELD_INLINE bool NextShortDecimalField(std::string_view &fields, Shor
     if (p == end) {
         fields = std::string_view();
     } else if (*p == ',') {
-        const char *rest = p + 1, *restEnd = end;
-        while (rest < restEnd && *rest == ' ')
-            ++rest;
-        while (restEnd > rest && restEnd[-1] == ' ')
-            --restEnd;
-        fields = std::string_view(rest, static_cast<std::size_t>(restEnd - rest));
+        fields = TrimSpacesView(std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
     } else {
         return false;
     }

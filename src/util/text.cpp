@@ -54,16 +54,6 @@ std::string PadLeft(std::string_view s, unsigned char width)
     return std::string(width - r.size(), ' ') + r;
 }
 
-std::string_view TrimSpacesView(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ')
-        ++b;
-    while (e > b && s[e - 1] == ' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
 std::string_view TrimSpacesLeftView(std::string_view s)
 {
     std::size_t i = 0;

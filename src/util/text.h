@@ -25,7 +25,16 @@ inline std::string_view TruncatedView(std::string_view s, int n)
 std::string PadRight(std::string_view s, unsigned char width);
 std::string PadLeft(std::string_view s, unsigned char width);
 // Remove blanks (byte 32 only); the View forms give the part of s that stays.
-std::string_view TrimSpacesView(std::string_view s);
+// Inline: the field readers trim every field with it.
+inline std::string_view TrimSpacesView(std::string_view s)
+{
+    const char *begin = s.data(), *end = begin + s.size();
+    while (begin < end && *begin == ' ')
+        ++begin;
+    while (end > begin && end[-1] == ' ')
+        --end;
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
 std::string_view TrimSpacesLeftView(std::string_view s);
 std::string TrimSpacesLeft(std::string_view s);
 std::string TrimSpacesRight(std::string_view s);
