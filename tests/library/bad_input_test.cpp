@@ -13,6 +13,7 @@
 
 #include "library/conversions.h"
 #include "support/environment.h"
+#include "support/same_text.h"
 #include "support/test_support.h"
 
 using namespace rawbridge::test;
@@ -59,16 +60,10 @@ std::string WithLineEnds(const std::string &crLfText, bool mixed)
 // Each line of a DC file cut to at most width bytes.
 std::string CutLines(const std::string &dcText, std::size_t width)
 {
-    std::string out;
-    std::size_t start = 0;
-    while (start < dcText.size()) {
-        std::size_t end = dcText.find("\r\n", start);
-        if (end == std::string::npos)
-            end = dcText.size();
-        out += dcText.substr(start, std::min(end - start, width)) + "\r\n";
-        start = end + 2;
-    }
-    return out;
+    std::vector<std::string> lines = CrLfLines(dcText);
+    for (std::string &line : lines)
+        line.resize(std::min(line.size(), width));
+    return CrLf(lines);
 }
 
 std::string Field16(std::string_view text)
