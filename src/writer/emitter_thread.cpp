@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/fpu.h"
 #include "util/failure_reason.h"
@@ -16,6 +17,10 @@ constexpr std::size_t BatchBytes = 256 * 1024;
 constexpr std::size_t BatchCount = 4;
 // A text's length takes one byte up to this, else the marker and 8 bytes.
 constexpr unsigned char LongText = 0xFF;
+
+// A field that travels as its bytes; a text travels as its length and bytes.
+template <typename T>
+concept Plain = std::is_trivially_copyable_v<T>;
 
 } // namespace
 
@@ -66,30 +71,10 @@ public:
         FAt += size;
         return text;
     }
-    ObservationValues Observation()
-    {
-        ObservationValues obs{};
-        obs.StationName = Text();
-        obs.PointName = Text();
-        obs.Code = Text();
-        obs.TimeStamp = Text();
-        obs.SlopeDistance = Number();
-        obs.VerticalAngle = Number();
-        obs.HorizontalAngle = Number();
-        obs.Face = Get<char>();
-        return obs;
-    }
-    PointValues Point()
-    {
-        PointValues point{};
-        point.Name = Text();
-        point.Code = Text();
-        point.Derivation = Text();
-        point.East = Number();
-        point.North = Number();
-        point.Elevation = Number();
-        return point;
-    }
+    // A record's field read back into its place (the field lists below).
+    template <Plain T> void operator()(T &value) { value = Get<T>(); }
+    void operator()(std::string_view &text) { text = Text(); }
+    void operator()(std::string &text) { text = Text(); }
 
 private:
     const char *FAt, *FEnd;
@@ -144,7 +129,7 @@ bool Changed(const WriterState &now, const WriterState &sent)
 // The bytes a record's fields take, counted as Put writes them.
 struct Measure {
     std::size_t Bytes = 0;
-    template <typename T> void operator()(const T &) { Bytes += sizeof(T); }
+    template <Plain T> void operator()(const T &) { Bytes += sizeof(T); }
     void operator()(std::string_view text)
     {
         Bytes += (text.size() < LongText ? 1 : 1 + sizeof(std::size_t)) + text.size();
@@ -154,7 +139,7 @@ struct Measure {
 // Writes a record's fields into room already measured for them.
 struct Put {
     char *At;
-    template <typename T> void operator()(const T &value)
+    template <Plain T> void operator()(const T &value)
     {
         std::memcpy(At, &value, sizeof value);
         At += sizeof value;
@@ -174,8 +159,9 @@ struct Put {
     }
 };
 
-// The fields of the records that share them.
-template <typename To> void ObservationFields(To &to, const ObservationValues &obs)
+// The fields of the records that pass a record of values, in the order they
+// travel: the same list puts them (Measure, Put) and reads them back (Reader).
+template <typename To, typename Obs> void ObservationFields(To &to, Obs &obs)
 {
     to(obs.StationName);
     to(obs.PointName);
@@ -187,7 +173,7 @@ template <typename To> void ObservationFields(To &to, const ObservationValues &o
     to(obs.Face);
 }
 
-template <typename To> void PointFields(To &to, const PointValues &point)
+template <typename To, typename Point> void PointFields(To &to, Point &point)
 {
     to(point.Name);
     to(point.Code);
@@ -195,6 +181,37 @@ template <typename To> void PointFields(To &to, const PointValues &point)
     to(point.East);
     to(point.North);
     to(point.Elevation);
+}
+
+template <typename To, typename Stakeout> void StakeoutFields(To &to, Stakeout &stakeout)
+{
+    to(stakeout.DesignName);
+    to(stakeout.DeltaNorth);
+    to(stakeout.DeltaEast);
+    to(stakeout.DeltaElevation);
+    to(stakeout.Text);
+}
+
+template <typename To, typename Offset> void OffsetFields(To &to, Offset &offset)
+{
+    to(offset.SlopeDistance);
+    to(offset.VerticalAngle);
+    to(offset.HorizontalAngle);
+    to(offset.Right);
+    to(offset.Out);
+    to(offset.Up);
+}
+
+template <typename To, typename Residual> void ResidualFields(To &to, Residual &residual)
+{
+    to(residual.PointName);
+    to(residual.ResidualKind);
+    to(residual.DeltaNorth);
+    to(residual.DeltaEast);
+    to(residual.DeltaElevation);
+    to(residual.HorizontalCircleResidual);
+    to(residual.VerticalCircleResidual);
+    to(residual.SlopeDistanceResidual);
 }
 
 } // namespace
@@ -342,33 +359,37 @@ void EmitterThread::ReplayRecord(Reader &in)
         break;
     }
     case Kind::Note: to.Note(in.Text()); break;
-    case Kind::Observation: to.Observation(in.Observation()); break;
+    case Kind::Observation: {
+        ObservationValues obs{};
+        ObservationFields(in, obs);
+        to.Observation(obs);
+        break;
+    }
     case Kind::Stakeout: {
-        ObservationValues obs = in.Observation();
+        ObservationValues obs{};
         StakeoutValues stakeout{};
-        stakeout.DesignName = in.Text();
-        stakeout.DeltaNorth = in.Number();
-        stakeout.DeltaEast = in.Number();
-        stakeout.DeltaElevation = in.Number();
-        stakeout.Text = in.Text();
+        ObservationFields(in, obs);
+        StakeoutFields(in, stakeout);
         to.StakeoutObservation(obs, stakeout);
         break;
     }
     case Kind::Offset: {
-        ObservationValues obs = in.Observation();
+        ObservationValues obs{};
         OffsetValues offset{};
-        offset.SlopeDistance = in.Number();
-        offset.VerticalAngle = in.Number();
-        offset.HorizontalAngle = in.Number();
-        offset.Right = in.Number();
-        offset.Out = in.Number();
-        offset.Up = in.Number();
+        ObservationFields(in, obs);
+        OffsetFields(in, offset);
         to.OffsetObservation(obs, offset);
         break;
     }
-    case Kind::Point: to.PointRecord(in.Point()); break;
+    case Kind::Point: {
+        PointValues point{};
+        PointFields(in, point);
+        to.PointRecord(point);
+        break;
+    }
     case Kind::PointWithErrors: {
-        PointValues point = in.Point();
+        PointValues point{};
+        PointFields(in, point);
         double east = in.Number(), north = in.Number(), elevation = in.Number();
         to.PointRecordWithErrors(point, east, north, elevation);
         break;
@@ -387,14 +408,7 @@ void EmitterThread::ReplayRecord(Reader &in)
     case Kind::BeginResiduals: to.BeginStationResiduals(); break;
     case Kind::Residual: {
         ResectionResidual residual;
-        residual.PointName = in.Text();
-        residual.ResidualKind = in.Get<int>();
-        residual.DeltaNorth = in.Number();
-        residual.DeltaEast = in.Number();
-        residual.DeltaElevation = in.Number();
-        residual.HorizontalCircleResidual = in.Number();
-        residual.VerticalCircleResidual = in.Number();
-        residual.SlopeDistanceResidual = in.Number();
+        ResidualFields(in, residual);
         to.Residual(residual);
         break;
     }
@@ -488,11 +502,7 @@ void EmitterThread::StakeoutObservation(const ObservationValues &obs,
 {
     Record(Kind::Stakeout, [&](auto &to) {
         ObservationFields(to, obs);
-        to(stakeout.DesignName);
-        to(stakeout.DeltaNorth);
-        to(stakeout.DeltaEast);
-        to(stakeout.DeltaElevation);
-        to(stakeout.Text);
+        StakeoutFields(to, stakeout);
     });
 }
 
@@ -500,12 +510,7 @@ void EmitterThread::OffsetObservation(const ObservationValues &obs, const Offset
 {
     Record(Kind::Offset, [&](auto &to) {
         ObservationFields(to, obs);
-        to(offset.SlopeDistance);
-        to(offset.VerticalAngle);
-        to(offset.HorizontalAngle);
-        to(offset.Right);
-        to(offset.Out);
-        to(offset.Up);
+        OffsetFields(to, offset);
     });
 }
 
@@ -553,16 +558,7 @@ void EmitterThread::BeginStationResiduals()
 
 void EmitterThread::Residual(const ResectionResidual &residual)
 {
-    Record(Kind::Residual, [&](auto &to) {
-        to(std::string_view(residual.PointName));
-        to(residual.ResidualKind);
-        to(residual.DeltaNorth);
-        to(residual.DeltaEast);
-        to(residual.DeltaElevation);
-        to(residual.HorizontalCircleResidual);
-        to(residual.VerticalCircleResidual);
-        to(residual.SlopeDistanceResidual);
-    });
+    Record(Kind::Residual, [&](auto &to) { ResidualFields(to, residual); });
 }
 
 void EmitterThread::EndStationResiduals()
