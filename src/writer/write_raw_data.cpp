@@ -88,8 +88,8 @@ const ObservationValues &FillObservation(ObservationValues &obs, std::string_vie
                                          double horizontalAngle, char face,
                                          std::string_view timeStamp)
 {
-    obs.StationName = TruncatedView(stationName, 16);
-    obs.PointName = TruncatedView(pointName, 16);
+    obs.StationName = Name16(stationName);
+    obs.PointName = Name16(pointName);
     obs.Code = code;
     obs.SlopeDistance = slopeDistance;
     obs.VerticalAngle = verticalAngle;
@@ -294,8 +294,8 @@ void TWriteRawData::WritePointRecord(std::string_view pointName, std::string_vie
                                      double elevation)
 {
     if (FEmitter)
-        FEmitter->PointRecord(PointValues{TruncatedView(pointName, 16), code,
-                                          TruncatedView(derivation, 2), east, north, elevation});
+        FEmitter->PointRecord(
+            PointValues{Name16(pointName), code, Derivation2(derivation), east, north, elevation});
 }
 
 void TWriteRawData::WritePointRecordWithErrors(std::string_view pointName, std::string_view code,
@@ -304,10 +304,9 @@ void TWriteRawData::WritePointRecordWithErrors(std::string_view pointName, std::
                                                double northStdError, double elevationStdError)
 {
     if (FEmitter)
-        FEmitter->PointRecordWithErrors(PointValues{TruncatedView(pointName, 16), code,
-                                                    TruncatedView(derivation, 2), east, north,
-                                                    elevation},
-                                        eastStdError, northStdError, elevationStdError);
+        FEmitter->PointRecordWithErrors(
+            PointValues{Name16(pointName), code, Derivation2(derivation), east, north, elevation},
+            eastStdError, northStdError, elevationStdError);
 }
 
 void TWriteRawData::WriteBacksightRecord(std::string_view stationName,
