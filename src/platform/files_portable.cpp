@@ -143,11 +143,7 @@ ReadBuffer::ReadBuffer(std::size_t size) : FSize(size)
     if (size >= LargePage) {
         if (::posix_memalign(&data, LargePage, size) != 0)
             throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        // Advice only: whole large pages inside the block, if the system has
-        // them to give.
-        ::madvise(data, size & ~(LargePage - 1), MADV_HUGEPAGE);
-#endif
+        AdviseLargePages(data, size);
     } else if (!(data = std::malloc(size))) {
         throw std::bad_alloc();
     }
