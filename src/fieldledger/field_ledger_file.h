@@ -56,7 +56,6 @@ public:
     std::string NewRecordID();
     // A record number as its ID text: 8 lower-case hexadecimal digits.
     static std::string RecordIDText(int number);
-    static std::string CleanText(std::string_view text);
     static std::string Indent(int level);
     // A start tag at level, pushed on the element stack. With an attribute
     // name, the tag carries that attribute and then TimeStamp.
@@ -145,7 +144,6 @@ public:
 
     int Depth() const { return FDepth; }
     double FileVersion() const { return FFileVersion; }
-    double ProductVersion() const { return FProductVersion; }
     const std::string &TimeStamp() const { return FTimeStamp; }
     const std::vector<std::string> &EnvLines() const { return FEnvLines; }
 
@@ -232,7 +230,6 @@ private:
     int FPressureUnit = 2;
     double FWeightExponent = 0.5;
     std::string FTimeStamp;
-    double FMaxFileVersion = 4.0;
     double FFileVersion = 0.0;
     double FProductVersion = 0.0;
     std::string FProduct;
