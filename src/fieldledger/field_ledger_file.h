@@ -190,13 +190,13 @@ private:
     // Closing blocks.
     void AddClosing();
     void AddDisplaySettings();
-    void InsertCombinedScaleFactor();
     void AddJobSettings();
     void AddTimeZone();
     // Coordinate system records.
     void AddCoordinateSystemRecord();
     void AddEllipsoidRecord();
-    void AddProjectionRecord(double scale);
+    void AddProjectionRecord(const std::string &scaleText);
+    void AddCombinedScaleFactor(const std::string &scaleText);
     void AddDatumRecord();
     void AddHorizontalAdjustmentRecord();
     void AddVerticalAdjustmentRecord();
