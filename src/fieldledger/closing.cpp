@@ -7,7 +7,6 @@
 #include "fieldledger/names.h"
 #include "fieldledger/xml_text.h"
 #include "platform/clock.h"
-#include "util/line_sink.h"
 
 namespace rawbridge {
 
@@ -35,12 +34,8 @@ void TFieldLedgerFile::AddClosing()
     AddLine(StartTag(1, TagEnvironment));
     AddLine("");
     AddDisplaySettings();
-    for (const std::string &line : FEnvLines) {
-        // Already UTF-8.
-        FLines.WriteOutputLine(line);
-        if (FLineObserver)
-            FLineObserver(line);
-    }
+    for (const std::string &line : FEnvLines)
+        EmitUtf8(line, -1);
     AddJobSettings();
     if (FFileVersion >= 4.0)
         AddTimeZone();

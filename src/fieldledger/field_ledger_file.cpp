@@ -186,7 +186,7 @@ std::string_view TFieldLedgerFile::LineTo(const char *end) const
     return std::string_view(FLine.data(), static_cast<std::size_t>(end - FLine.data()));
 }
 
-inline void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
+void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
 {
     FLines.WriteOutputLine(line);
     if (level < 0)

@@ -176,7 +176,7 @@ private:
     // A line of 8-bit text to the sink, as UTF-8. A line of an element at
     // level (0 or more) starts with the indentation of that level and "<".
     void Emit(std::string_view eightBitLine, int level = -1);
-    // A line already in UTF-8.
+    // A line already in UTF-8 (level -1: its indentation is not known).
     void EmitUtf8(std::string_view line, int level);
     // AddElement with CleanText(value), and with the text of a number
     // (FormatFixedOrEmpty), each built in the line buffer.
