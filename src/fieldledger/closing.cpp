@@ -7,7 +7,6 @@
 #include "fieldledger/names.h"
 #include "fieldledger/xml_text.h"
 #include "platform/clock.h"
-#include "util/line_sink.h"
 
 namespace rawbridge {
 
@@ -35,14 +34,8 @@ void TFieldLedgerFile::AddClosing()
     AddLine(StartTag(1, TagEnvironment));
     AddLine("");
     AddDisplaySettings();
-    if (FFileVersion >= 4.0)
-        InsertCombinedScaleFactor();
-    for (const std::string &line : FEnvLines) {
-        // Already UTF-8.
-        FLines.WriteOutputLine(line);
-        if (FLineObserver)
-            FLineObserver(line);
-    }
+    for (const std::string &line : FEnvLines)
+        EmitUtf8(line, -1);
     AddJobSettings();
     if (FFileVersion >= 4.0)
         AddTimeZone();
@@ -71,38 +64,6 @@ void TFieldLedgerFile::AddDisplaySettings()
     AddElement(3, TagStationingFormat, ValueStationingFormat);
     AddLine(EndTag(2, TagDisplaySettings));
     AddLine("");
-}
-
-void TFieldLedgerFile::InsertCombinedScaleFactor()
-{
-    // The last Scale of the copy wins: the projection's.
-    const std::string scaleTag = "<" + std::string(TagScale) + ">";
-    std::string scale;
-    for (const std::string &line : FEnvLines) {
-        std::size_t at = line.find(scaleTag);
-        if (at == std::string::npos)
-            continue;
-        std::string rest = line.substr(at + scaleTag.size());
-        std::size_t end = rest.find('<');
-        scale = end == std::string::npos ? std::string() : rest.substr(0, end);
-    }
-    if (scale.empty())
-        scale = "1";
-    if (FEnvLines.size() < 2)
-        return;
-    // Plain ASCII markup around a number text taken from the copy itself,
-    // so these entries need no conversion.
-    const std::string block[] = {
-        StartTag(3, TagCombinedScaleFactor),
-        StartTag(4, TagLocation),
-        Indent(5) + "<" + std::string(TagLatitude) + "/>",
-        Indent(5) + "<" + std::string(TagLongitude) + "/>",
-        Indent(5) + "<" + std::string(TagHeight) + "/>",
-        EndTag(4, TagLocation),
-        StartTag(4, TagScale) + scale + "</" + std::string(TagScale) + ">",
-        EndTag(3, TagCombinedScaleFactor),
-    };
-    FEnvLines.insert(FEnvLines.end() - 1, std::begin(block), std::end(block));
 }
 
 void TFieldLedgerFile::AddJobSettings()

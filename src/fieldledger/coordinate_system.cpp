@@ -1,5 +1,6 @@
 // The scale-only coordinate system of a job: six records in the FieldBook,
-// and the copy that the Environment block repeats (the latest one wins).
+// and the copy that the Environment block repeats (the latest one wins),
+// which in the 4.0 form ends with the combined scale factor.
 #include <string>
 
 #include "fieldledger/field_ledger_file.h"
@@ -21,14 +22,18 @@ constexpr int ScaleDecimals = 8;
 
 void TFieldLedgerFile::AddCoordinateSystem(double scale)
 {
+    const std::string scaleText =
+        FormatFixedOrEmpty(scale == NullValue ? 1.0 : scale, ScaleDecimals);
     FEnvLines.clear();
     AddEnvLine(StartTag(2, TagCoordinateSystem));
     AddCoordinateSystemRecord();
     AddEllipsoidRecord();
-    AddProjectionRecord(scale);
+    AddProjectionRecord(scaleText);
     AddDatumRecord();
     AddHorizontalAdjustmentRecord();
     AddVerticalAdjustmentRecord();
+    if (FFileVersion >= 4.0)
+        AddCombinedScaleFactor(scaleText);
     AddEnvLine(EndTag(2, TagCoordinateSystem));
 }
 
@@ -60,10 +65,8 @@ void TFieldLedgerFile::AddEllipsoidRecord()
     AddEnvLine(EndTag(3, TagEllipsoid));
 }
 
-void TFieldLedgerFile::AddProjectionRecord(double scale)
+void TFieldLedgerFile::AddProjectionRecord(const std::string &scaleText)
 {
-    const std::string scaleText =
-        FormatFixedOrEmpty(scale == NullValue ? 1.0 : scale, ScaleDecimals);
     OpenElement(2, TagProjectionRecord, AttrID, NewRecordID());
     OpenElement(3, TagProjection);
     AddElement(4, TagType, ValueScaleOnly);
@@ -91,6 +94,18 @@ void TFieldLedgerFile::AddProjectionRecord(double scale)
     AddElement(4, TagProjectLocationLongitude, "", LineList::EnvLines);
     AddElement(4, TagProjectLocationHeight, "", LineList::EnvLines);
     AddEnvLine(EndTag(3, TagLocalSite));
+}
+
+void TFieldLedgerFile::AddCombinedScaleFactor(const std::string &scaleText)
+{
+    AddEnvLine(StartTag(3, TagCombinedScaleFactor));
+    AddEnvLine(StartTag(4, TagLocation));
+    AddElement(5, TagLatitude, "", LineList::EnvLines);
+    AddElement(5, TagLongitude, "", LineList::EnvLines);
+    AddElement(5, TagHeight, "", LineList::EnvLines);
+    AddEnvLine(EndTag(4, TagLocation));
+    AddElement(4, TagScale, scaleText.empty() ? "1" : scaleText, LineList::EnvLines);
+    AddEnvLine(EndTag(3, TagCombinedScaleFactor));
 }
 
 void TFieldLedgerFile::AddDatumRecord()

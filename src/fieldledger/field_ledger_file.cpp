@@ -27,26 +27,12 @@ std::string BoolText(bool value)
 }
 
 // A blank, the name, "=" and the escaped value in double quotes.
-void AppendAttribute(std::string &out, std::string_view name, std::string_view value)
-{
-    out += ' ';
-    out += name;
-    out.append("=\"");
-    AppendXmlValue(out, value);
-    out += '"';
-}
-
 std::string Attribute(std::string_view name, std::string_view value)
 {
-    std::string text;
-    AppendAttribute(text, name, value);
+    std::string text = " " + std::string(name) + "=\"";
+    AppendXmlValue(text, value);
+    text += '"';
     return text;
-}
-
-void AppendIndent(std::string &out, int level)
-{
-    if (level > 0)
-        out.append(static_cast<std::size_t>(level) * 4, ' ');
 }
 
 // True when every byte is below 0x80: such text is the same in UTF-8 and in
@@ -183,8 +169,8 @@ TFieldLedgerFile::TFieldLedgerFile(LineSink &out, std::string_view product, doub
     platform::LocalDateTime now = platform::Now();
     FTimeStamp = DateTextOf(now) + "T" + TimeTextOf(now);
     FProductVersion = productVersion;
-    double version = fileVersion < FMaxFileVersion ? fileVersion : FMaxFileVersion;
-    FFileVersion = version < 4.0 ? 0.0 : version;
+    // 4.0 is the newest form written.
+    FFileVersion = fileVersion < 4.0 ? 0.0 : 4.0;
     AddLine(XmlDeclaration);
 }
 
@@ -200,7 +186,7 @@ std::string_view TFieldLedgerFile::LineTo(const char *end) const
     return std::string_view(FLine.data(), static_cast<std::size_t>(end - FLine.data()));
 }
 
-inline void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
+void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
 {
     FLines.WriteOutputLine(line);
     if (level < 0)
@@ -246,16 +232,9 @@ std::string TFieldLedgerFile::NewRecordID()
     return RecordIDText(FNextID++);
 }
 
-std::string TFieldLedgerFile::CleanText(std::string_view text)
-{
-    return fieldledger::CleanText(text);
-}
-
 std::string TFieldLedgerFile::Indent(int level)
 {
-    std::string text;
-    AppendIndent(text, level);
-    return text;
+    return std::string(IndentLength(level), ' ');
 }
 
 std::string TFieldLedgerFile::StartTag(int level, std::string_view tag)

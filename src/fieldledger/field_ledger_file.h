@@ -56,7 +56,6 @@ public:
     std::string NewRecordID();
     // A record number as its ID text: 8 lower-case hexadecimal digits.
     static std::string RecordIDText(int number);
-    static std::string CleanText(std::string_view text);
     static std::string Indent(int level);
     // A start tag at level, pushed on the element stack. With an attribute
     // name, the tag carries that attribute and then TimeStamp.
@@ -145,7 +144,6 @@ public:
 
     int Depth() const { return FDepth; }
     double FileVersion() const { return FFileVersion; }
-    double ProductVersion() const { return FProductVersion; }
     const std::string &TimeStamp() const { return FTimeStamp; }
     const std::vector<std::string> &EnvLines() const { return FEnvLines; }
 
@@ -178,7 +176,7 @@ private:
     // A line of 8-bit text to the sink, as UTF-8. A line of an element at
     // level (0 or more) starts with the indentation of that level and "<".
     void Emit(std::string_view eightBitLine, int level = -1);
-    // A line already in UTF-8.
+    // A line already in UTF-8 (level -1: its indentation is not known).
     void EmitUtf8(std::string_view line, int level);
     // AddElement with CleanText(value), and with the text of a number
     // (FormatFixedOrEmpty), each built in the line buffer.
@@ -192,13 +190,13 @@ private:
     // Closing blocks.
     void AddClosing();
     void AddDisplaySettings();
-    void InsertCombinedScaleFactor();
     void AddJobSettings();
     void AddTimeZone();
     // Coordinate system records.
     void AddCoordinateSystemRecord();
     void AddEllipsoidRecord();
-    void AddProjectionRecord(double scale);
+    void AddProjectionRecord(const std::string &scaleText);
+    void AddCombinedScaleFactor(const std::string &scaleText);
     void AddDatumRecord();
     void AddHorizontalAdjustmentRecord();
     void AddVerticalAdjustmentRecord();
@@ -232,7 +230,6 @@ private:
     int FPressureUnit = 2;
     double FWeightExponent = 0.5;
     std::string FTimeStamp;
-    double FMaxFileVersion = 4.0;
     double FFileVersion = 0.0;
     double FProductVersion = 0.0;
     std::string FProduct;

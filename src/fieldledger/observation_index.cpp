@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "fieldledger/field_ledger_file.h"
+#include "util/text.h"
+
 namespace rawbridge::fieldledger {
 
 namespace {
@@ -28,13 +31,8 @@ std::size_t LeadingBlanks(std::string_view line)
     return first;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // The value of the first attribute of a start tag: the ID of a record.
-std::string FirstQuoted(std::string_view line)
+std::string_view FirstQuoted(std::string_view line)
 {
     std::size_t open = line.find('"');
     if (open == std::string_view::npos)
@@ -42,40 +40,17 @@ std::string FirstQuoted(std::string_view line)
     std::size_t close = line.find('"', open + 1);
     if (close == std::string_view::npos)
         return {};
-    return std::string(line.substr(open + 1, close - open - 1));
+    return line.substr(open + 1, close - open - 1);
 }
 
-int HexDigit(char c)
+// The number of an ID as the document writes it (RecordIDText): 8
+// lower-case hexadecimal digits.
+std::uint32_t IDNumber(std::string_view text)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// An ID as the document writes it: 8 lower-case hexadecimal digits.
-bool ParseID(std::string_view text, std::uint32_t &id)
-{
-    if (text.size() != 8)
-        return false;
-    id = 0;
-    for (char c : text) {
-        int digit = HexDigit(c);
-        if (digit < 0)
-            return false;
-        id = id << 4 | static_cast<std::uint32_t>(digit);
-    }
-    return true;
-}
-
-std::string IDOf(std::uint32_t id)
-{
-    static const char Digits[] = "0123456789abcdef";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i, id >>= 4)
-        text[static_cast<std::size_t>(i)] = Digits[id & 0xF];
-    return text;
+    std::uint32_t id = 0;
+    for (char c : text)
+        id = id << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    return id;
 }
 
 std::size_t HashOf(std::string_view key)
@@ -149,7 +124,6 @@ void ObservationIndex::StartSetup()
     FNames.clear();
     FNameText.clear();
     FRepeats.clear();
-    FOtherIDs.clear();
     // A small table again, so that many small setups after a large one
     // stay cheap.
     FSlots.assign(FirstSlots, 0);
@@ -158,9 +132,6 @@ void ObservationIndex::StartSetup()
 void ObservationIndex::AddObservation()
 {
     auto position = static_cast<std::uint32_t>(FObservations.size());
-    std::uint32_t id = 0;
-    if (!ParseID(FRecordID, id))
-        FOtherIDs.emplace_back(position, FRecordID);
     std::string key = KeyOf(FRecordNameLine);
     std::uint32_t n = FindName(key);
     if (n == FNames.size()) {
@@ -173,19 +144,7 @@ void ObservationIndex::AddObservation()
         }
         FRepeats[name.Repeats - 1].push_back(position);
     }
-    FObservations.push_back(Observation{FRecordEntry, id, n});
-}
-
-std::string ObservationIndex::IDText(std::uint32_t observation) const
-{
-    if (!FOtherIDs.empty()) {
-        auto at = std::lower_bound(FOtherIDs.begin(), FOtherIDs.end(), observation,
-                                   [](const std::pair<std::uint32_t, std::string> &other,
-                                      std::uint32_t position) { return other.first < position; });
-        if (at != FOtherIDs.end() && at->first == observation)
-            return at->second;
-    }
-    return IDOf(FObservations[observation].ID);
+    FObservations.push_back(Observation{FRecordEntry, FRecordID, n});
 }
 
 void ObservationIndex::Observe(std::string_view line)
@@ -217,7 +176,7 @@ void ObservationIndex::ObserveMarkup(std::string_view line, std::size_t blanks)
             FNamePending = true;
             FRecordHasCircle = false;
             FRecordEntry = entry;
-            FRecordID = FirstQuoted(line);
+            FRecordID = IDNumber(FirstQuoted(line));
             FRecordNameLine.clear();
         }
         return;
@@ -260,7 +219,7 @@ std::string ObservationIndex::FindObservationID(std::string_view nameLine, int r
     }
     if (FObservations[position].Entry + LinesFromObservationOn > FLines)
         return {};
-    return IDText(static_cast<std::uint32_t>(position));
+    return TFieldLedgerFile::RecordIDText(static_cast<int>(FObservations[position].ID));
 }
 
 bool ObservationIndex::HasCircle(std::size_t entry) const

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace rawbridge::fieldledger {
@@ -91,7 +90,6 @@ private:
     void Grow();
     void StartSetup();
     void AddObservation();
-    std::string IDText(std::uint32_t observation) const;
 
     std::size_t FLines = 0;
     bool FStationSeen = false;
@@ -100,7 +98,7 @@ private:
     bool FNamePending = false;
     bool FRecordHasCircle = false;
     std::size_t FRecordEntry = 0;
-    std::string FRecordID;
+    std::uint32_t FRecordID = 0;
     std::string FRecordNameLine;
     // The observations after the last station line, in order, and their
     // Name lines, kept small: a setup may hold a great many observations.
@@ -109,9 +107,6 @@ private:
     std::string FNameText;
     std::vector<std::uint32_t> FSlots; // open addressing: name record + 1, 0 free
     std::vector<std::vector<std::uint32_t>> FRepeats;
-    // IDs that are not 8 hexadecimal digits, by observation (none in a
-    // document of this writer, kept for exact answers all the same).
-    std::vector<std::pair<std::uint32_t, std::string>> FOtherIDs;
 };
 
 } // namespace rawbridge::fieldledger

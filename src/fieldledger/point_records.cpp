@@ -6,6 +6,7 @@
 #include "fieldledger/field_ledger_file.h"
 #include "fieldledger/names.h"
 #include "fieldledger/record_names.h"
+#include "fieldledger/xml_text.h"
 
 namespace rawbridge {
 

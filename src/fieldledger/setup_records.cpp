@@ -4,6 +4,7 @@
 #include "fieldledger/field_ledger_file.h"
 #include "fieldledger/names.h"
 #include "fieldledger/record_names.h"
+#include "fieldledger/xml_text.h"
 #include "util/text.h"
 
 namespace rawbridge {

@@ -164,16 +164,8 @@ void FieldLedgerEmitter::BacksightRecord(std::string_view stationName,
 
 void FieldLedgerEmitter::AtmosphereRecord(double pressure, double temperature)
 {
-    // Degrees Celsius and millibars.
-    if (temperature != NullValue && FState.TemperatureUnit == 1)
-        temperature = (temperature - 32.0) * 5.0 / 9.0;
-    if (pressure != NullValue) {
-        if (FState.PressureUnit == 0)
-            pressure = pressure / 0.75006;
-        else if (FState.PressureUnit == 1)
-            pressure = pressure * 25.4 / 0.75006;
-    }
-    Document().AddAtmosphereRecord(temperature, pressure, NullValue);
+    Document().AddAtmosphereRecord(TemperatureToCelsius(temperature, FState.TemperatureUnit),
+                                   PressureToMillibars(pressure, FState.PressureUnit), NullValue);
 }
 
 void FieldLedgerEmitter::BeginStationResiduals()

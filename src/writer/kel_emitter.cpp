@@ -55,9 +55,6 @@ constexpr int CodeBytes = 16;
 // The constant that closes every station line.
 constexpr double StationLastField = 1.0;
 
-constexpr double MillimetresOfMercuryPerMillibar = 0.75006;
-constexpr double MillimetresPerInch = 25.4;
-
 // The word of a unit code, or nothing for a code outside the table.
 template <std::size_t N>
 std::string_view UnitWord(const std::string_view (&words)[N], unsigned char code)
@@ -238,15 +235,11 @@ private:
     void WriteKelAtmosphere(double pressure, double temperature)
     {
         if (temperature != NullValue) {
-            if (FState.TemperatureUnit == 1)
-                temperature = (temperature - 32.0) * 5.0 / 9.0;
+            temperature = TemperatureToCelsius(temperature, FState.TemperatureUnit);
             Emit(KelLine(FLine, KeywordTemperature).Number(temperature, AtmosphereDecimals));
         }
         if (pressure != NullValue) {
-            if (FState.PressureUnit == 0)
-                pressure = pressure / MillimetresOfMercuryPerMillibar;
-            else if (FState.PressureUnit == 1)
-                pressure = pressure * MillimetresPerInch / MillimetresOfMercuryPerMillibar;
+            pressure = PressureToMillibars(pressure, FState.PressureUnit);
             Emit(KelLine(FLine, KeywordPressure).Number(pressure, AtmosphereDecimals));
         }
     }

@@ -126,4 +126,27 @@ inline double DistanceToMetres(double value, int distanceUnit)
     }
 }
 
+// Degrees Fahrenheit (unit code 1) to Celsius; NullValue stays.
+inline double TemperatureToCelsius(double value, int temperatureUnit)
+{
+    if (value == NullValue || temperatureUnit != 1)
+        return value;
+    return (value - 32.0) * 5.0 / 9.0;
+}
+
+// Millimetres (unit code 0) or inches (1) of mercury to millibars; NullValue
+// stays.
+inline double PressureToMillibars(double value, int pressureUnit)
+{
+    constexpr double MillimetresOfMercuryPerMillibar = 0.75006;
+    constexpr double MillimetresPerInch = 25.4;
+    if (value == NullValue)
+        return value;
+    switch (pressureUnit) {
+    case 0: return value / MillimetresOfMercuryPerMillibar;
+    case 1: return value * MillimetresPerInch / MillimetresOfMercuryPerMillibar;
+    default: return value;
+    }
+}
+
 } // namespace rawbridge

@@ -10,20 +10,14 @@
 
 namespace rawbridge::test {
 
-ScopedTimeZone::ScopedTimeZone(const std::string &tz)
+ScopedTimeZone::ScopedTimeZone(const std::string &tz) : FTz(std::in_place, "TZ", tz)
 {
-    if (const char *old = std::getenv("TZ"))
-        FOld = old;
-    ::setenv("TZ", tz.c_str(), 1);
     ::tzset();
 }
 
 ScopedTimeZone::~ScopedTimeZone()
 {
-    if (FOld)
-        ::setenv("TZ", FOld->c_str(), 1);
-    else
-        ::unsetenv("TZ");
+    FTz.reset();
     ::tzset();
 }
 

@@ -34,16 +34,15 @@
 
 namespace rawbridge::test {
 
-// Sets TZ for the life of the object and makes the C library read it.
+// Sets TZ for the life of the object and makes the C library read it, also
+// when the old value is put back.
 class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const std::string &tz);
     ~ScopedTimeZone();
-    ScopedTimeZone(const ScopedTimeZone &) = delete;
-    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
 
 private:
-    std::optional<std::string> FOld;
+    std::optional<ScopedEnv> FTz;
 };
 
 // The time zone of every golden conversion.
