@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/options.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
@@ -94,7 +95,7 @@ bool CheckInput(const std::string &input)
     return true;
 }
 
-bool CheckOutputFolder(const std::string &output)
+bool CheckOutput(const std::string &output, bool force)
 {
     fs::path parent = fs::path(output).parent_path();
     std::error_code ec;
@@ -104,6 +105,12 @@ bool CheckOutputFolder(const std::string &output)
     }
     if (fs::is_directory(output, ec)) {
         Fail(output, "is a folder; name an output file, or use -d");
+        return false;
+    }
+    // Any name taken counts, a symbolic link (even a dangling one) too.
+    bool stream = platform::InspectOutputName(output).Kind == platform::OutputKind::Stream;
+    if (!stream && !force && fs::exists(fs::symlink_status(output, ec))) {
+        Fail(output, "already exists; not replaced (--force replaces it)");
         return false;
     }
     return true;
@@ -122,11 +129,6 @@ std::string LibraryReason(const std::string &fallback)
 void InstallDialogs(RawbridgePointNameDialogFn pointNameDialog, void *context)
 {
     RawbridgeSetDialogs(&CaptureErrorBox, &CancelSaveDialog, pointNameDialog, context);
-}
-
-const std::string &LastErrorBox()
-{
-    return LastErrorBoxText;
 }
 
 void ClearLastErrorBox()

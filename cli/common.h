@@ -10,7 +10,7 @@
 namespace rawbridge::cli {
 
 // "rawbridge: FILE: REASON" on standard error; "-" is shown as standard
-// input or output by the caller (ShownName).
+// input or output by the caller (ShownInput, ShownOutput).
 void Fail(const std::string &file, const std::string &reason);
 std::string ShownInput(const std::string &name);
 std::string ShownOutput(const std::string &name);
@@ -21,9 +21,12 @@ void SetProgressLine(bool active);
 void ShowProgress(const std::string &text);
 void ClearProgressLine();
 
-// Checks what can be told before converting; false after saying why.
+// Checks what can be told before converting; false after saying why. An
+// output file needs its folder, and one that exists is replaced only with
+// force; a device, FIFO or stream of ours (/dev/stdout) is written into,
+// never replaced, so it needs no force.
 bool CheckInput(const std::string &input);
-bool CheckOutputFolder(const std::string &output);
+bool CheckOutput(const std::string &output, bool force);
 
 // Why the library call just made failed: RawbridgeLastError's text, else
 // the text of the error box it showed, else the fallback.
@@ -34,8 +37,7 @@ std::string LibraryReason(const std::string &fallback);
 // output), the point name question goes to the given handler (null: the
 // library's default, keep the names).
 void InstallDialogs(RawbridgePointNameDialogFn pointNameDialog = nullptr, void *context = nullptr);
-// The text of the last error box since ClearLastErrorBox.
-const std::string &LastErrorBox();
+// Forgets the error box of an earlier call, before the next library call.
 void ClearLastErrorBox();
 
 } // namespace rawbridge::cli

@@ -2,24 +2,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "cli/common.h"
 #include "cli/options.h"
-#include "cli/staging.h"
 #include "cli/system.h"
 #include "inspect/job.h"
 #include "inspect/plan_svg.h"
 #include "inspect/plan_view.h"
 #include "inspect/summary.h"
 #include "platform/codepage.h"
-#include "platform/files.h"
 #include "util/failure_reason.h"
 #include "util/lines.h"
 #include "util/output_file.h"
-
-namespace fs = std::filesystem;
 
 namespace rawbridge::cli {
 
@@ -242,15 +237,8 @@ int RunPlot(const Options &o)
 {
     const std::string &input = o.Inputs.front();
     std::string output = OutputNameFor(o, input);
-    if (!IsStdStream(output)) {
-        if (!CheckOutputFolder(output))
-            return 1;
-        bool stream = platform::InspectOutputName(output).Kind == platform::OutputKind::Stream;
-        if (!stream && OutputExists(output) && !o.Force) {
-            Fail(output, NotReplacedReason());
-            return 1;
-        }
-    }
+    if (!IsStdStream(output) && !CheckOutput(output, o.Force))
+        return 1;
     JobRecords job;
     if (!LoadJob(input, job))
         return 1;

@@ -7,9 +7,6 @@
 
 #include "cli/common.h"
 #include "cli/options.h"
-#include "platform/files.h"
-
-namespace fs = std::filesystem;
 
 namespace rawbridge::cli {
 
@@ -23,17 +20,6 @@ FileHandle Open(const std::string &name, const char *mode)
 }
 
 } // namespace
-
-bool OutputExists(const std::string &output)
-{
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(output, ec));
-}
-
-std::string NotReplacedReason()
-{
-    return "already exists; not replaced (--force replaces it)";
-}
 
 bool Staging::MakeTempFolder(const std::string &shownName)
 {
@@ -67,19 +53,9 @@ bool Staging::Prepare(const std::string &input, const std::string &output, bool 
         FLibraryInput = input;
     }
 
-    if (IsStdStream(output)) {
-        FStaged = true;
-    } else {
-        if (!CheckOutputFolder(output))
-            return false;
-        // A device, FIFO or stream of ours (/dev/stdout) is written straight
-        // by the library, never replaced, so it needs no --force.
-        bool stream = platform::InspectOutputName(output).Kind == platform::OutputKind::Stream;
-        if (!stream && OutputExists(output) && !force) {
-            Fail(output, NotReplacedReason());
-            return false;
-        }
-    }
+    FStaged = IsStdStream(output);
+    if (!FStaged && !CheckOutput(output, force))
+        return false;
     if (FStaged) {
         if (!MakeTempFolder(ShownOutput(output)))
             return false;

@@ -33,9 +33,4 @@ private:
     bool FStaged = false;
 };
 
-// Whether a name is taken, symbolic links (even dangling ones) included.
-bool OutputExists(const std::string &output);
-// The message of an output that is not replaced.
-std::string NotReplacedReason();
-
 } // namespace rawbridge::cli

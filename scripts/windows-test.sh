@@ -117,12 +117,15 @@ fi
 
 # ---- builds --------------------------------------------------------------------
 
+# shellcheck source=scripts/configure.sh
+. "$ROOT/scripts/configure.sh"
+
 # Builds one architecture from scratch, so that warnings of every file show.
 build() {
     local arch=$1 dir=$2 log
     ARCH=$arch
     log=$(mktemp)
-    if cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja \
+    if configure "$ROOT/$dir" \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$arch-w64-mingw32.cmake" >"$log" 2>&1 &&
         cmake --build "$ROOT/$dir" --clean-first >>"$log" 2>&1; then
         pass "$arch: rawbridge.dll, rawbridge.exe and the test host build"

@@ -36,16 +36,13 @@ public:
         FJob.Header.SoftwareVersion = std::string(softwareVersion);
     }
     void StationRecord(std::string_view stationName, std::string_view, std::string_view derivation,
-                       double instrumentHeight, double east, double north,
-                       double elevation) override
+                       double, double east, double north, double) override
     {
         JobSetup setup;
         setup.Name = std::string(stationName);
         setup.Derivation = std::string(derivation);
-        setup.InstrumentHeight = instrumentHeight;
         setup.East = east;
         setup.North = north;
-        setup.Elevation = elevation;
         FJob.Setups.push_back(setup);
     }
     void BacksightRecord(std::string_view, std::string_view backsightName, std::string_view,
@@ -71,9 +68,7 @@ public:
     }
     void PointRecord(const PointValues &point) override
     {
-        FJob.Points.push_back(JobPoint{std::string(point.Name), std::string(point.Code),
-                                       std::string(point.Derivation), point.East, point.North,
-                                       point.Elevation});
+        FJob.Points.push_back(JobPoint{std::string(point.Name), point.East, point.North});
     }
     void PointRecordWithErrors(const PointValues &point, double, double, double) override
     {
@@ -87,13 +82,10 @@ private:
         JobObservation o;
         o.Setup = static_cast<int>(FJob.Setups.size()) - 1;
         o.Kind = kind;
-        o.Station = obs.StationName;
         o.Point = obs.PointName;
-        o.Code = obs.Code;
         o.SlopeDistance = obs.SlopeDistance;
         o.VerticalAngle = obs.VerticalAngle;
         o.HorizontalAngle = obs.HorizontalAngle;
-        o.Face = obs.Face;
         o.TimeStamp = obs.TimeStamp;
         FJob.Observations.push_back(std::move(o));
     }
@@ -126,7 +118,6 @@ JobRecords ReadNikonJobLines(const std::vector<std::string> &lines)
     h.CoordOrder = reader.Header.CoordOrder;
     h.HaRawData = reader.Header.HaRawData;
     h.ZenithZero = reader.ZenithZero;
-    h.IsV2File = reader.IsV2File;
     return job;
 }
 

@@ -22,13 +22,11 @@ struct JobHeader {
     int PressureUnit = 2;    // 0 mmHg, 1 inHg, 2 hPa
     bool NorthEastOrder = true;
     bool ZenithZero = true; // vertical angles from the zenith, else from the horizon
-    bool IsV2File = false;
 };
 
 struct JobSetup {
     std::string Name, Derivation; // "TP" observed setup, "RS" resection
-    double InstrumentHeight = NullValue;
-    double East = NullValue, North = NullValue, Elevation = NullValue;
+    double East = NullValue, North = NullValue;
     bool HasBacksight = false;
     std::string BacksightName;
     double BacksightCircle = NullValue, BacksightAzimuth = NullValue;
@@ -39,15 +37,14 @@ enum class ObservationKind { Plain, Stakeout, Offset };
 struct JobObservation {
     int Setup = -1; // index into JobRecords::Setups; -1 before the first setup
     ObservationKind Kind = ObservationKind::Plain;
-    std::string Station, Point, Code;
+    std::string Point;
     double SlopeDistance = NullValue, VerticalAngle = NullValue, HorizontalAngle = NullValue;
-    char Face = '1';
     std::string TimeStamp;
 };
 
 struct JobPoint {
-    std::string Name, Code, Derivation;
-    double East = NullValue, North = NullValue, Elevation = NullValue;
+    std::string Name;
+    double East = NullValue, North = NullValue;
 };
 
 struct JobRecords {

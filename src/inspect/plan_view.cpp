@@ -16,6 +16,13 @@ bool Present(double v)
     return v != NullValue && std::isfinite(v);
 }
 
+// An angle of the job's unit in radians.
+double AngleToRadians(double angle, int angleUnit)
+{
+    double full = angleUnit == 1 ? 400.0 : angleUnit == 2 ? 6400.0 : 360.0;
+    return angle * 2.0 * Pi / full;
+}
+
 struct Position {
     double East = 0.0, North = 0.0;
     bool Local = false;
@@ -41,12 +48,6 @@ double Orientation(const JobSetup &setup)
 }
 
 } // namespace
-
-double AngleToRadians(double angle, int angleUnit)
-{
-    double full = angleUnit == 1 ? 400.0 : angleUnit == 2 ? 6400.0 : 360.0;
-    return angle * 2.0 * Pi / full;
-}
 
 PlanView BuildPlanView(const JobRecords &job)
 {

@@ -46,7 +46,4 @@ struct PlanView {
 // name, else where an earlier setup observed it; otherwise a local frame.
 PlanView BuildPlanView(const JobRecords &job);
 
-// An angle of the job's unit in radians.
-double AngleToRadians(double angle, int angleUnit);
-
 } // namespace rawbridge::inspect

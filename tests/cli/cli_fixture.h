@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,6 +36,21 @@ inline const char *const RawJob = "CO,Nikon RAW data format V2.00\r\n"
                                   "CO,BRIDGE <JOB> Created 12-Mar-2003 14:38:20\r\n"
                                   "ST,1,,2,,1.550,45.0000,0.0000\r\n"
                                   "SS,101,1.500,25.340,123.4530,91.1230,14:41:10,EDGE\r\n";
+
+// Runs a shell command with its standard output read through a pipe into
+// out; its exit status, -1 when it did not run or did not exit.
+inline int RunThroughPipe(const std::string &command, std::string &out)
+{
+    std::FILE *pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
+    int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // The command on a pseudo-terminal (standard input, output and error), with
 // `typed` already waiting as input; Out gets all it wrote.

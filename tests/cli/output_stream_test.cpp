@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "cli/cli_fixture.h"
 #include "rawbridge.h"
 #include "support/environment.h"
 #include "support/test_support.h"
@@ -43,24 +43,10 @@ std::vector<Case> Cases()
 
 std::string Command(const Case &c, const std::string &output)
 {
-    std::string command = "'" + std::string(RAWBRIDGE_CLI_PATH) + "'";
+    std::string command = Quoted(RAWBRIDGE_CLI_PATH);
     for (const std::string &a : c.Args)
-        command += " '" + a + "'";
-    return command + " -o '" + output + "'";
-}
-
-// status and standard output of a command whose standard output is a pipe
-int RunThroughPipe(const std::string &command, std::string &out)
-{
-    std::FILE *pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        command += " " + Quoted(a);
+    return command + " -o " + Quoted(output);
 }
 
 int ExitStatus(const std::string &command)
@@ -84,7 +70,7 @@ TEST(CliOutputStreams, DevStdoutGetsTheFileThroughAPipeAFileOrAnAppend)
         std::string stdoutName = SystemDevice(dir, "stdout");
         ASSERT_NE(stdoutName, "");
         std::string piped;
-        EXPECT_EQ(RunThroughPipe(Command(c, stdoutName), piped), 0);
+        EXPECT_EQ(RunThroughPipe(Command(c, stdoutName) + " 2>/dev/null", piped), 0);
         EXPECT_EQ(piped, expected);
 
         std::string file = dir.File("redirected");

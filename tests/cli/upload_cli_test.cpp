@@ -1,21 +1,16 @@
 // The rawbridge upload command, run as a separate process.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "cli/cli_fixture.h"
 #include "support/test_support.h"
 
 using rawbridge::test::CrLf;
 using rawbridge::test::Outcome;
+using rawbridge::test::Quoted;
 using rawbridge::test::ReadFile;
 using rawbridge::test::RunOnTerminal;
 using rawbridge::test::TempDir;
@@ -30,25 +25,14 @@ struct CliRun {
     std::string Output; // standard output and standard error together
 };
 
-using rawbridge::test::Quoted;
-
 // The command with standard input from /dev/null: no terminal to ask.
 CliRun RunCli(const std::vector<std::string> &args)
 {
     std::string command = Quoted(RAWBRIDGE_CLI_PATH);
     for (const std::string &a : args)
         command += " " + Quoted(a);
-    command += " </dev/null 2>&1";
     CliRun run;
-    std::FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        run.Output.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Status = rawbridge::test::RunThroughPipe(command + " </dev/null 2>&1", run.Output);
     return run;
 }
 
@@ -155,10 +139,6 @@ TEST_F(UploadCli, NamesTheFileThatIsMissing)
         << folder.Output;
     EXPECT_NE(folder.Output.find("does not exist"), std::string::npos);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(UploadCli, KeepsAnExistingOutputWithoutForceAndWritesStandardOutput)
 {

@@ -81,12 +81,6 @@ static char *ReadBytes(const char *path)
     return b;
 }
 
-static int Exists(const char *path)
-{
-    DWORD a = GetFileAttributesA(path);
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 static int SameText(const char *path, const char *expected)
 {
     char *got = ReadBytes(path);
@@ -165,15 +159,6 @@ static const char HostileRaw[] = "CO,Nikon RAW data format V2.00\r\n"
                                  "CO,Angle Units: Mils 1e-300\r\n"
                                  "ST,1,,2,,1.500,1e10,1e10\r\n"
                                  "SS,3,1.500,50.000,1e10,1e10,09:01:00,\r\n";
-
-/* ---- the caller's floating-point state -------------------------------------- */
-
-/* Delphi's defaults: invalid, zero divide and overflow unmasked. */
-static FpState EnterDelphiState(void)
-{
-    WriteFp(0x1332, 0x1900);
-    return ReadFp();
-}
 
 /* ---- dialog hooks ------------------------------------------------------- */
 

@@ -1,7 +1,7 @@
 /* What the two Win32 test hosts share: the types of the exports they find by
- * name, removing a folder tree, and reading and setting the caller's
- * floating-point state (the x87 control word, its pending exception flags
- * and MXCSR). */
+ * name, telling that a file exists, removing a folder tree, and reading and
+ * setting the caller's floating-point state (the x87 control word, its
+ * pending exception flags and MXCSR), Delphi's among them. */
 #ifndef RAWBRIDGE_HOST_COMMON_H
 #define RAWBRIDGE_HOST_COMMON_H
 
@@ -45,6 +45,20 @@ static inline void WriteFp(unsigned short controlWord, unsigned mxcsr)
 static inline int SameFp(FpState a, FpState b)
 {
     return a.ControlWord == b.ControlWord && a.StatusWord == b.StatusWord && a.Mxcsr == b.Mxcsr;
+}
+
+/* Delphi's defaults: invalid, zero divide and overflow unmasked. */
+static inline FpState EnterDelphiState(void)
+{
+    WriteFp(0x1332, 0x1900);
+    return ReadFp();
+}
+
+/* Whether a file (not a folder) of that name exists. */
+static inline int Exists(const char *path)
+{
+    DWORD a = GetFileAttributesA(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 /* Removes a folder with everything in it. */

@@ -97,8 +97,8 @@ static FpState HostFp; /* as the process started */
 static FpState EnterState(void)
 {
     if (strcmp(StateName, "delphi") == 0)
-        WriteFp(0x1332, 0x1900);
-    else if (strcmp(StateName, "unmasked") == 0)
+        return EnterDelphiState();
+    if (strcmp(StateName, "unmasked") == 0)
         WriteFp(0x1340, 0x0000);
     return ReadFp();
 }
@@ -154,12 +154,6 @@ static Blob ReadBlob(const char *path)
     b.Bytes[b.Size] = '\0';
     fclose(f);
     return b;
-}
-
-static int Exists(const char *path)
-{
-    DWORD a = GetFileAttributesA(path);
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 /* Case-insensitive search for an ASCII needle. */
@@ -518,6 +512,23 @@ static void Describe(char *out, size_t size, const Entry *e)
 
 static int Identical[4], Compared[4];
 
+/* The export of an entry; between the state and the call, no floating point. */
+static int CallExport(const Entry *e, const char *out)
+{
+    switch (e->Kind) {
+    case Dc: return pNikonToDCFile(e->Input, out);
+    case Kel: return pNikonToKELFile(e->Input, out);
+    case FieldLedger: return pNikonToFieldLedgerFile(e->Input, out, e->Version);
+    case HostileNikon:
+        if (e->Version == 0)
+            return pNikonToDCFile(e->Input, out);
+        if (e->Version == 1)
+            return pNikonToKELFile(e->Input, out);
+        return pNikonToFieldLedgerFile(e->Input, out, e->Version);
+    default: return pDCFileToNikon(e->Input, out);
+    }
+}
+
 static void RunEntry(int index, const Entry *e)
 {
     char what[MAX_PATH * 3];
@@ -530,40 +541,9 @@ static void RunEntry(int index, const Entry *e)
     Answer = e->Answer;
     Questions = 0;
     ErrorBoxes = 0;
-    int result;
-    FpState before, after;
-    switch (e->Kind) {
-    case Dc:
-        before = EnterState();
-        result = pNikonToDCFile(e->Input, out);
-        after = ReadFp();
-        break;
-    case Kel:
-        before = EnterState();
-        result = pNikonToKELFile(e->Input, out);
-        after = ReadFp();
-        break;
-    case HostileNikon:
-        before = EnterState();
-        if (e->Version == 0)
-            result = pNikonToDCFile(e->Input, out);
-        else if (e->Version == 1)
-            result = pNikonToKELFile(e->Input, out);
-        else
-            result = pNikonToFieldLedgerFile(e->Input, out, e->Version);
-        after = ReadFp();
-        break;
-    case FieldLedger:
-        before = EnterState();
-        result = pNikonToFieldLedgerFile(e->Input, out, e->Version);
-        after = ReadFp();
-        break;
-    default:
-        before = EnterState();
-        result = pDCFileToNikon(e->Input, out);
-        after = ReadFp();
-        break;
-    }
+    FpState before = EnterState();
+    int result = CallExport(e, out);
+    FpState after = ReadFp();
     LeaveState();
 
     int ok = result == e->Result && SameFp(before, after) && ErrorBoxes == 0;
