@@ -8,9 +8,9 @@
 
 #include "library/export_lock.h"
 #include "library/floating_point_guard.h"
-#include "nikon/driver.h"
+#include "conversion/driver.h"
 #include "platform/dialogs.h"
-#include "upload/dc_to_nikon.h"
+#include "formats/upload/dc_to_nikon.h"
 #include "util/failure_reason.h"
 
 using namespace rawbridge;

@@ -1,13 +1,13 @@
 #include "writer/write_raw_data.h"
 
-#include "fieldledger/fieldledger_emitter.h"
+#include "formats/fieldledger/fieldledger_emitter.h"
 #include "platform/dialogs.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "util/text.h"
-#include "writer/dc_emitter.h"
+#include "formats/dc/dc_emitter.h"
 #include "writer/emitter_thread.h"
-#include "writer/kel_emitter.h"
+#include "formats/kel/kel_emitter.h"
 
 namespace rawbridge {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fieldledger/field_ledger_file.h"
+#include "formats/fieldledger/field_ledger_file.h"
 #include "util/line_sink.h"
 
 namespace rawbridge::test {

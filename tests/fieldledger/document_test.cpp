@@ -7,7 +7,7 @@
 
 #include "fieldledger/document.h"
 #include "fieldledger/fieldledger_golden.h"
-#include "fieldledger/xml_text.h"
+#include "formats/fieldledger/xml_text.h"
 #include "platform/codepage.h"
 #include "support/environment.h"
 #include "util/number.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "upload/dc_point.h"
-#include "upload/point_names.h"
+#include "formats/dc/dc_point.h"
+#include "formats/upload/point_names.h"
 #include "util/number.h"
 
 using namespace rawbridge;

@@ -10,7 +10,7 @@
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "writer/emitter.h"
-#include "writer/kel_emitter.h"
+#include "formats/kel/kel_emitter.h"
 
 using namespace rawbridge;
 using rawbridge::test::ToCrLf;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fieldledger/observation_index.h"
+#include "formats/fieldledger/observation_index.h"
 #include "util/number.h"
 
 namespace rawbridge {

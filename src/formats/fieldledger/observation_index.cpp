@@ -1,9 +1,9 @@
-#include "fieldledger/observation_index.h"
+#include "formats/fieldledger/observation_index.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "fieldledger/field_ledger_file.h"
+#include "formats/fieldledger/field_ledger_file.h"
 #include "util/text.h"
 
 namespace rawbridge::fieldledger {

@@ -3,10 +3,10 @@
 // residuals of a resection, and notes.
 #include <cmath>
 
-#include "fieldledger/field_ledger_file.h"
-#include "fieldledger/names.h"
-#include "fieldledger/record_names.h"
-#include "fieldledger/xml_text.h"
+#include "formats/fieldledger/field_ledger_file.h"
+#include "formats/fieldledger/names.h"
+#include "formats/fieldledger/record_names.h"
+#include "formats/fieldledger/xml_text.h"
 
 namespace rawbridge {
 

@@ -3,8 +3,8 @@
 // which in the 4.0 form ends with the combined scale factor.
 #include <string>
 
-#include "fieldledger/field_ledger_file.h"
-#include "fieldledger/names.h"
+#include "formats/fieldledger/field_ledger_file.h"
+#include "formats/fieldledger/names.h"
 
 namespace rawbridge {
 

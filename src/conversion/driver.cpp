@@ -1,4 +1,4 @@
-#include "nikon/driver.h"
+#include "conversion/driver.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "writer/dc_emitter.h"
+#include "formats/dc/dc_emitter.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "util/number.h"
 #include "util/recent_texts.h"
 #include "util/text.h"
-#include "writer/dc_records.h"
+#include "formats/dc/dc_records.h"
 
 namespace rawbridge {
 

@@ -1,6 +1,6 @@
 // The document and its element writer, the root element and the
 // CorrectionsRecord that every job starts with.
-#include "fieldledger/field_ledger_file.h"
+#include "formats/fieldledger/field_ledger_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fieldledger/names.h"
-#include "fieldledger/xml_text.h"
+#include "formats/fieldledger/names.h"
+#include "formats/fieldledger/xml_text.h"
 #include "platform/codepage.h"
 #include "util/date_text.h"
 #include "util/line_sink.h"

@@ -1,4 +1,4 @@
-#include "fieldledger/xml_text.h"
+#include "formats/fieldledger/xml_text.h"
 
 #include <array>
 

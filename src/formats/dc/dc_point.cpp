@@ -1,4 +1,4 @@
-#include "upload/dc_point.h"
+#include "formats/dc/dc_point.h"
 
 #include <algorithm>
 

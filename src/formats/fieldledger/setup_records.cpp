@@ -1,10 +1,10 @@
 // The records of a station setup: instrument, atmosphere, station, target
 // and back bearing. Each remembers its record number, so that later records
 // can name it by ID.
-#include "fieldledger/field_ledger_file.h"
-#include "fieldledger/names.h"
-#include "fieldledger/record_names.h"
-#include "fieldledger/xml_text.h"
+#include "formats/fieldledger/field_ledger_file.h"
+#include "formats/fieldledger/names.h"
+#include "formats/fieldledger/record_names.h"
+#include "formats/fieldledger/xml_text.h"
 #include "util/text.h"
 
 namespace rawbridge {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "fieldledger/field_ledger_file.h"
+#include "formats/fieldledger/field_ledger_file.h"
 #include "writer/emitter.h"
 
 namespace rawbridge {

@@ -3,9 +3,9 @@
 // time zone of the computer that wrote the file.
 #include <string>
 
-#include "fieldledger/field_ledger_file.h"
-#include "fieldledger/names.h"
-#include "fieldledger/xml_text.h"
+#include "formats/fieldledger/field_ledger_file.h"
+#include "formats/fieldledger/names.h"
+#include "formats/fieldledger/xml_text.h"
 #include "platform/clock.h"
 
 namespace rawbridge {

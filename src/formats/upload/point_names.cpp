@@ -1,9 +1,9 @@
-#include "upload/point_names.h"
+#include "formats/upload/point_names.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "upload/dc_point.h"
+#include "formats/dc/dc_point.h"
 #include "util/number.h"
 #include "util/text.h"
 

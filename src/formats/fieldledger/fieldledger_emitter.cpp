@@ -1,6 +1,6 @@
-#include "fieldledger/fieldledger_emitter.h"
+#include "formats/fieldledger/fieldledger_emitter.h"
 
-#include "fieldledger/names.h"
+#include "formats/fieldledger/names.h"
 #include "util/text.h"
 
 namespace rawbridge {

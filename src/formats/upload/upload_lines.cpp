@@ -1,8 +1,8 @@
-#include "upload/upload_lines.h"
+#include "formats/upload/upload_lines.h"
 
 #include <optional>
 
-#include "upload/dc_point.h"
+#include "formats/dc/dc_point.h"
 #include "util/text.h"
 
 namespace rawbridge {

@@ -1,8 +1,8 @@
-#include "upload/dc_to_nikon.h"
+#include "formats/upload/dc_to_nikon.h"
 
 #include "platform/dialogs.h"
-#include "upload/point_names.h"
-#include "upload/upload_lines.h"
+#include "formats/upload/point_names.h"
+#include "formats/upload/upload_lines.h"
 #include "util/failure_reason.h"
 #include "util/lines.h"
 #include "util/output_file.h"

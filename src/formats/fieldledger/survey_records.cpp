@@ -5,7 +5,7 @@
 // units.
 #include <cmath>
 
-#include "fieldledger/fieldledger_emitter.h"
+#include "formats/fieldledger/fieldledger_emitter.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
 

@@ -1,4 +1,4 @@
-#include "writer/kel_emitter.h"
+#include "formats/kel/kel_emitter.h"
 
 #include <numbers>
 #include <string>
