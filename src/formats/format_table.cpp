@@ -10,16 +10,16 @@ namespace {
 constexpr int NewestFieldLedgerProductVersion = 1130;
 
 const std::array<FormatRow, 4> Rows{{
-    {FormatId::Dc, "dc", ".dc", "NikonToDCFile", "DC file: fixed-width records", true, false,
-     false, 1070, nullptr},
+    {FormatId::Dc, "dc", ".dc", "NikonToDCFile", "DC file: fixed-width records", true, false, false,
+     1070, nullptr},
     {FormatId::Kel, "kel", ".kel", "NikonToKELFile",
      "KEL file: comma-separated, angles in radians, lengths in metres", true, false, false, 3,
      nullptr},
     {FormatId::FieldLedger, "fieldledger", ".xml", "NikonToFieldLedgerFile",
      "FieldLedger XML job file", true, true, true, NewestFieldLedgerProductVersion, nullptr},
     {FormatId::Upload, "upload", ".txt", "DCFileToNikon",
-     "Nikon point upload file, one line per coordinate point of a DC file", false, false, false,
-     0, nullptr},
+     "Nikon point upload file, one line per coordinate point of a DC file", false, false, false, 0,
+     nullptr},
 }};
 
 } // namespace

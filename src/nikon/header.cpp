@@ -18,18 +18,6 @@ const char *const V2Banner = "NIKON RAW DATA FORMAT V2.00";
 const char *const JobMark = "<JOB>";
 const char *const TpNote = "Atmos. corrections have been applied to all dists by inst.";
 
-// The record codes a raw file may hold; a leading line led by anything else
-// is not part of the download.
-bool IsRecordCode(std::string_view code)
-{
-    static const std::array<std::string_view, 13> Codes = {"CO", "ST", "SS", "CP", "F1", "F2", "SO",
-                                                           "UC", "UP", "MC", "MP", "CC", "RE"};
-    for (std::string_view c : Codes)
-        if (code == c)
-            return true;
-    return false;
-}
-
 // The value of a key at the start of the text: the key's length dropped, then
 // one ":" if it comes next, then the blanks at both ends.
 std::string KeyValue(std::string_view text, std::size_t keyLength)

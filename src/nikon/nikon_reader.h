@@ -17,6 +17,9 @@ namespace rawbridge {
 
 class TWriteRawData;
 
+// The record codes a raw file may hold.
+bool IsRecordCode(std::string_view code);
+
 // The observation and the point of the record being read: their texts are
 // views of the record line (or of a buffer of the reader), valid while that
 // record is handled.

@@ -2,7 +2,10 @@
 // record code and comment text and handed to its handler.
 #include <cstdint>
 
+#include <array>
+
 #include "nikon/nikon_reader.h"
+#include "util/conversion_watch.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
 
@@ -78,7 +81,26 @@ bool IsResidualsComment(const UpperComment &up)
     return up.Has(Residuals) || (up.Has(Dha) && up.Has(Dvd) && up.Has(Dhd));
 }
 
+// A line that a total station wrote: a record code and its comma.
+bool IsNikonRecordLine(std::string_view line)
+{
+    return line.size() >= 3 && line[2] == ',' && IsRecordCode(line.substr(0, 2));
+}
+
+// How often the watch hears how far the loop is, in lines.
+constexpr std::size_t WatchEvery = 1 << 16;
+
 } // namespace
+
+bool IsRecordCode(std::string_view code)
+{
+    static const std::array<std::string_view, 13> Codes = {"CO", "ST", "SS", "CP", "F1", "F2", "SO",
+                                                           "UC", "UP", "MC", "MP", "CC", "RE"};
+    for (std::string_view c : Codes)
+        if (code == c)
+            return true;
+    return false;
+}
 
 bool NikonReader::ReadNikonRecords()
 {
@@ -98,11 +120,24 @@ bool NikonReader::ReadNikonRecords()
     std::size_t heldOffsetLines = std::string::npos;
 
     const std::size_t count = FLines.size();
+    ConversionWatch *const watch = CurrentConversionWatch();
+    if (watch) {
+        watch->LinesTotal.store(count);
+        for (std::size_t i = 0; i < first; ++i)
+            if (IsNikonRecordLine(FLines[i]))
+                watch->NikonRecords.fetch_add(1, std::memory_order_relaxed);
+    }
     std::size_t next = first;
     while (next < count) {
         const std::size_t index = next;
         const std::string_view line = FLines[index];
         next = index + 1;
+        if (watch) {
+            if (IsNikonRecordLine(line))
+                watch->NikonRecords.fetch_add(1, std::memory_order_relaxed);
+            if (index % WatchEvery == 0)
+                watch->LinesRead.store(index, std::memory_order_relaxed);
+        }
         if (line.empty() || line[0] == '*')
             continue;
 
@@ -215,6 +250,8 @@ bool NikonReader::ReadNikonRecords()
         CompleteBacksight(std::string_view(), std::string_view());
         BacksightPending = false;
     }
+    if (watch)
+        watch->LinesRead.store(count);
     SettleTime();
     return result;
 }

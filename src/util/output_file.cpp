@@ -126,6 +126,8 @@ void ReplacementFile::Write(std::string_view bytes)
         WriteFailed(errno);
         throw IoError("cannot write " + FName);
     }
+    if (FWatch)
+        FWatch->OutputBytes.fetch_add(bytes.size(), std::memory_order_relaxed);
 }
 
 bool ReplacementFile::Finish()

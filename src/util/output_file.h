@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/conversion_watch.h"
+
 #include "util/line_sink.h"
 
 namespace rawbridge {
@@ -58,6 +60,9 @@ private:
     std::FILE *FFile = nullptr;
     std::string FName, FTarget, FTempName;
     bool FStraight = false;
+    // The watch of the thread that made the file: the bytes may be written
+    // on another one.
+    ConversionWatch *FWatch = CurrentConversionWatch();
 };
 
 // Writes a whole file in one piece; false when it cannot be created,
