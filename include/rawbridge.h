@@ -58,6 +58,15 @@ RAWBRIDGE_API void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorB
  * The text stays valid until this thread's next call into the library. */
 RAWBRIDGE_API const char *RAWBRIDGE_CALL RawbridgeLastError(void);
 
+/* Converts inputFile to the format of the given command name ("dc", "kel",
+ * "fieldledger", "upload", and every other format `rawbridge --formats`
+ * lists). -1 when the output was written, 0 when not (RawbridgeLastError
+ * tells why, and names an unknown format). FieldLedger gets its newest
+ * product version; the upload keeps the point names unless the point name
+ * dialog answers otherwise. */
+RAWBRIDGE_API int RAWBRIDGE_CALL RawbridgeConvert(const char *inputFile, const char *outputFile,
+                                                  const char *formatName);
+
 #ifdef __cplusplus
 }
 #endif

@@ -47,8 +47,11 @@ void GetProjectFolder(std::string &folder, bool &isRecentFile)
     }
 }
 
-bool ConvertNikonFile(RunState &run, unsigned char format, int version)
+bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
 {
+    const unsigned char format = row.Id == FormatId::Kel           ? FormatKel
+                                 : row.Id == FormatId::FieldLedger ? FormatFieldLedger
+                                                                   : FormatDc;
     run.OutputFormat = format;
     run.ProductVersion = static_cast<double>(version);
     run.FileVersion = run.ProductVersion == 1130.0 ? 4.0 : 0.0;

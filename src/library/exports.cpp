@@ -6,11 +6,12 @@
 #include <new>
 #include <string>
 
+#include "conversion/driver.h"
+#include "formats/format_table.h"
+#include "formats/upload/dc_to_nikon.h"
 #include "library/export_lock.h"
 #include "library/floating_point_guard.h"
-#include "conversion/driver.h"
 #include "platform/dialogs.h"
-#include "formats/upload/dc_to_nikon.h"
 #include "util/failure_reason.h"
 
 using namespace rawbridge;
@@ -38,7 +39,8 @@ int FailedByException()
     return 0;
 }
 
-int RunNikonExport(const char *inputFile, const char *outputFile, unsigned char format, int version)
+int RunNikonExport(const char *inputFile, const char *outputFile, const FormatRow &format,
+                   int version)
 {
     FloatingPointGuard fpu;
     FailureScope reasons;
@@ -77,6 +79,32 @@ struct HostDialogs {
 
 HostDialogs Host{};
 
+short RunUploadExport(const char *inputFile, const char *outputFile)
+{
+    FloatingPointGuard fpu;
+    FailureScope reasons;
+    try {
+        ExportLock lock;
+        if (!lock.Acquired()) {
+            SetFailureReason("another conversion is running on this thread");
+            return 0;
+        }
+        int count = ConvertDCToNikon(NameOf(inputFile), NameOf(outputFile));
+        if (count < 0) {
+            SetFailureReason("the conversion failed");
+            return 0;
+        }
+        if (count == 0) {
+            SetFailureReason("no usable point in the DC file");
+            return 2;
+        }
+        reasons.Succeeded();
+        return 1;
+    } catch (...) {
+        return FailedByException();
+    }
+}
+
 // The host's handlers are the host's code: they run under its own
 // floating-point state.
 void ErrorBoxBridge(const char *text, void *)
@@ -111,44 +139,41 @@ extern "C" {
 
 int RAWBRIDGE_CALL NikonToDCFile(const char *inputFile, const char *outputFile)
 {
-    return RunNikonExport(inputFile, outputFile, FormatDc, 1070);
+    const FormatRow &dc = FormatOf(FormatId::Dc);
+    return RunNikonExport(inputFile, outputFile, dc, dc.Version);
 }
 
 int RAWBRIDGE_CALL NikonToKELFile(const char *inputFile, const char *outputFile)
 {
-    return RunNikonExport(inputFile, outputFile, FormatKel, 3);
+    const FormatRow &kel = FormatOf(FormatId::Kel);
+    return RunNikonExport(inputFile, outputFile, kel, kel.Version);
 }
 
 int RAWBRIDGE_CALL NikonToFieldLedgerFile(const char *inputFile, const char *outputFile,
                                           int version)
 {
-    return RunNikonExport(inputFile, outputFile, FormatFieldLedger, version);
+    return RunNikonExport(inputFile, outputFile, FormatOf(FormatId::FieldLedger), version);
 }
 
 short RAWBRIDGE_CALL DCFileToNikon(const char *inputFile, const char *outputFile)
 {
-    FloatingPointGuard fpu;
-    FailureScope reasons;
-    try {
-        ExportLock lock;
-        if (!lock.Acquired()) {
-            SetFailureReason("another conversion is running on this thread");
-            return 0;
-        }
-        int count = ConvertDCToNikon(NameOf(inputFile), NameOf(outputFile));
-        if (count < 0) {
-            SetFailureReason("the conversion failed");
-            return 0;
-        }
-        if (count == 0) {
-            SetFailureReason("no usable point in the DC file");
-            return 2;
-        }
-        reasons.Succeeded();
-        return 1;
-    } catch (...) {
-        return FailedByException();
+    return RunUploadExport(inputFile, outputFile);
+}
+
+int RAWBRIDGE_CALL RawbridgeConvert(const char *inputFile, const char *outputFile,
+                                    const char *formatName)
+{
+    const FormatRow *row = FindFormat(NameOf(formatName));
+    if (!row) {
+        FloatingPointGuard fpu;
+        FailureScope reasons;
+        SetFailureReason("unknown format '" + NameOf(formatName) +
+                         "' (rawbridge --formats lists them)");
+        return 0;
     }
+    if (!row->ReadsNikon)
+        return RunUploadExport(inputFile, outputFile) == 1 ? -1 : 0;
+    return RunNikonExport(inputFile, outputFile, *row, row->Version);
 }
 
 void RAWBRIDGE_CALL RawbridgeSetDialogs(RawbridgeErrorBoxFn errorBox,

@@ -24,7 +24,8 @@ TEST(SharedLibrary, ExportsExactlyTheCApi)
         (type == "T" ? text : other).insert(name);
     EXPECT_EQ(text, (std::set<std::string>{"DCFileToNikon", "NikonToDCFile",
                                            "NikonToFieldLedgerFile", "NikonToKELFile",
-                                           "RawbridgeLastError", "RawbridgeSetDialogs"}))
+                                           "RawbridgeConvert", "RawbridgeLastError",
+                                           "RawbridgeSetDialogs"}))
         << listing;
     EXPECT_TRUE(other.empty()) << listing;
 }
