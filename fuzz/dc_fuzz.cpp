@@ -3,6 +3,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    rawbridge::fuzz::RunNikonInMemory(data, size, rawbridge::FormatDc, 1070);
+    rawbridge::fuzz::RunNikonInMemory(data, size, rawbridge::FormatId::Dc);
     return 0;
 }

@@ -3,6 +3,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    rawbridge::fuzz::RunNikonInMemory(data, size, rawbridge::FormatKel, 3);
+    rawbridge::fuzz::RunNikonInMemory(data, size, rawbridge::FormatId::Kel);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/format_table.h"
 #include "nikon/reader.h"
 #include "nikon/run_state.h"
 #include "util/line_sink.h"
@@ -18,19 +19,18 @@
 
 namespace rawbridge::fuzz {
 
-inline void RunNikonInMemory(const uint8_t *data, size_t size, unsigned char format, int version)
+inline void RunNikonInMemory(const uint8_t *data, size_t size, FormatId format)
 {
     std::string_view text(reinterpret_cast<const char *>(data), size);
     std::vector<std::string> lines = SplitLines(text);
+    const FormatRow &row = FormatOf(format);
     RunState run;
-    run.OutputFormat = format;
-    run.ProductVersion = version;
-    run.FileVersion = version == 1130 ? 4.0 : 0.0;
     run.DateText = "2003-03-12";
     run.TimeText = "14:38:20";
     MemoryLineSink sink;
     {
-        TWriteRawData writer(format, run.FileVersion, run.ProductVersion, sink, "");
+        TWriteRawData writer(row.MakeEmitter(sink, SettingsFor(row, row.Version)),
+                             row.KeepsTimeStamps, "");
         ReadNikonRecords(lines, run, writer);
     }
     for (const std::string &line : sink.Lines)

@@ -49,12 +49,6 @@ void GetProjectFolder(std::string &folder, bool &isRecentFile)
 
 bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
 {
-    const unsigned char format = row.Id == FormatId::Kel           ? FormatKel
-                                 : row.Id == FormatId::FieldLedger ? FormatFieldLedger
-                                                                   : FormatDc;
-    run.OutputFormat = format;
-    run.ProductVersion = static_cast<double>(version);
-    run.FileVersion = run.ProductVersion == 1130.0 ? 4.0 : 0.0;
     platform::LocalDateTime now = platform::Now();
     run.DateText = DateTextOf(now);
     // The separator is always ":", whatever the locale says: the time stamps
@@ -76,8 +70,8 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
 
     OutputTextFile output;
     // The text is made and written on a second thread while the job is read.
-    TWriteRawData writer(format, run.FileVersion, run.ProductVersion, output, run.OutputFileName,
-                         EmitterThreading::Own);
+    TWriteRawData writer(row.MakeEmitter(output, SettingsFor(row, version)), row.KeepsTimeStamps,
+                         run.OutputFileName, EmitterThreading::Own);
     std::string outName;
     if (!writer.SelectOutputFile(outName, baseName, folder)) {
         SetFailureReason("save dialog cancelled");

@@ -2,24 +2,44 @@
 
 #include <array>
 
+#include "formats/dc/dc_emitter.h"
+#include "formats/fieldledger/fieldledger_emitter.h"
+#include "formats/fieldledger/names.h"
+#include "formats/kel/kel_emitter.h"
+
 namespace rawbridge {
 
 namespace {
 
-// The FieldLedger product version of the newer schema, and the default.
-constexpr int NewestFieldLedgerProductVersion = 1130;
+// The version the export passes for a format that takes none: the version
+// of the DC and KEL formats themselves.
+constexpr int DcVersion = 1070;
+constexpr int KelVersion = 3;
+
+double NoFileVersion(int)
+{
+    return 0.0;
+}
+
+// Only the newest product version gets the newer document form.
+double FieldLedgerFileVersion(int productVersion)
+{
+    return productVersion == fieldledger::NewestProductVersion ? fieldledger::NewestFileVersion
+                                                               : fieldledger::OlderFileVersion;
+}
 
 const std::array<FormatRow, 4> Rows{{
     {FormatId::Dc, "dc", ".dc", "NikonToDCFile", "DC file: fixed-width records", true, false, false,
-     1070, nullptr},
+     DcVersion, NoFileVersion, MakeDcEmitter},
     {FormatId::Kel, "kel", ".kel", "NikonToKELFile",
-     "KEL file: comma-separated, angles in radians, lengths in metres", true, false, false, 3,
-     nullptr},
+     "KEL file: comma-separated, angles in radians, lengths in metres", true, false, false,
+     KelVersion, NoFileVersion, MakeKelEmitter},
     {FormatId::FieldLedger, "fieldledger", ".xml", "NikonToFieldLedgerFile",
-     "FieldLedger XML job file", true, true, true, NewestFieldLedgerProductVersion, nullptr},
+     "FieldLedger XML job file", true, true, true, fieldledger::NewestProductVersion,
+     FieldLedgerFileVersion, MakeFieldLedgerEmitter},
     {FormatId::Upload, "upload", ".txt", "DCFileToNikon",
      "Nikon point upload file, one line per coordinate point of a DC file", false, false, false, 0,
-     nullptr},
+     NoFileVersion, nullptr},
 }};
 
 } // namespace
@@ -43,6 +63,11 @@ const FormatRow &FormatOf(FormatId id)
         if (row.Id == id)
             return row;
     return Rows.front();
+}
+
+EmitterSettings SettingsFor(const FormatRow &row, int productVersion)
+{
+    return EmitterSettings{productVersion, row.FileVersion(productVersion)};
 }
 
 } // namespace rawbridge

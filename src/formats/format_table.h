@@ -7,16 +7,20 @@
 #include <span>
 #include <string_view>
 
+#include "writer/emitter.h"
+
 namespace rawbridge {
 
 class LineSink;
 class RecordEmitter;
+struct EmitterSettings;
 
 enum class FormatId { Dc, Kel, FieldLedger, Upload };
 
-// What a format's emitter is made from: where its lines go and the product
-// version the caller asked for (FieldLedger decides its file version by it).
-using EmitterFactory = std::unique_ptr<RecordEmitter> (*)(LineSink &lines, int productVersion);
+// What a format's emitter is made from: where its lines go and what the
+// caller asked of it.
+using EmitterFactory = std::unique_ptr<RecordEmitter> (*)(LineSink &lines,
+                                                          const EmitterSettings &settings);
 
 struct FormatRow {
     FormatId Id;
@@ -28,7 +32,8 @@ struct FormatRow {
     bool KeepsTimeStamps;       // whether the reader need make observation time stamps
     bool TakesProductVersion;   // the caller's version picks the file version
     int Version;                // the version the export passes (the default where it takes one)
-    EmitterFactory MakeEmitter; // null for the upload, which runs its own pass
+    double (*FileVersion)(int productVersion); // the file version a product version makes
+    EmitterFactory MakeEmitter;                // null for the upload, which runs its own pass
 };
 
 // Every row, in the order --help and --formats list them.
@@ -36,5 +41,7 @@ std::span<const FormatRow> Formats();
 // The row of a command name, or null.
 const FormatRow *FindFormat(std::string_view command);
 const FormatRow &FormatOf(FormatId id);
+// What the row's emitter gets for the caller's product version.
+EmitterSettings SettingsFor(const FormatRow &row, int productVersion);
 
 } // namespace rawbridge

@@ -16,65 +16,60 @@ class RecordingEmitter : public RecordEmitter {
 public:
     explicit RecordingEmitter(JobRecords &job) : FJob(job) {}
 
-    void HeaderRecord(std::string_view, int angleUnit, int distanceUnit, int pressureUnit,
-                      int temperatureUnit, bool northEastOrder, bool) override
+    void HeaderRecord(const HeaderValues &h) override
     {
-        FJob.Header.AngleUnit = angleUnit;
-        FJob.Header.DistanceUnit = distanceUnit;
-        FJob.Header.PressureUnit = pressureUnit;
-        FJob.Header.TemperatureUnit = temperatureUnit;
-        FJob.Header.NorthEastOrder = northEastOrder;
+        FJob.Header.AngleUnit = CodeOf(h.Units.Angle);
+        FJob.Header.DistanceUnit = CodeOf(h.Units.Distance);
+        FJob.Header.PressureUnit = CodeOf(h.Units.Pressure);
+        FJob.Header.TemperatureUnit = CodeOf(h.Units.Temperature);
+        FJob.Header.NorthEastOrder = h.NorthEastOrder;
     }
-    void JobRecord(std::string_view jobName, bool, bool, bool, std::string_view timeStamp) override
+    void JobRecord(const JobValues &job) override
     {
-        FJob.Header.JobName = Trim(jobName);
-        FJob.Header.Created = std::string(timeStamp);
+        FJob.Header.JobName = Trim(job.JobName);
+        FJob.Header.Created = std::string(job.TimeStamp);
     }
-    void InstrumentRecord(std::string_view, std::string_view, std::string_view softwareVersion,
-                          double, double, double, double, double) override
+    void InstrumentRecord(const InstrumentValues &i) override
     {
-        FJob.Header.SoftwareVersion = std::string(softwareVersion);
+        FJob.Header.SoftwareVersion = std::string(i.SoftwareVersion);
     }
-    void StationRecord(std::string_view stationName, std::string_view, std::string_view derivation,
-                       double, double east, double north, double) override
+    void StationRecord(const StationValues &s) override
     {
         JobSetup setup;
-        setup.Name = std::string(stationName);
-        setup.Derivation = std::string(derivation);
-        setup.East = east;
-        setup.North = north;
+        setup.Name = std::string(s.Name);
+        setup.Derivation = std::string(s.Derivation);
+        setup.East = s.East;
+        setup.North = s.North;
         FJob.Setups.push_back(setup);
     }
-    void BacksightRecord(std::string_view, std::string_view backsightName, std::string_view,
-                         double horizontalCircle, double azimuth) override
+    void BacksightRecord(const BacksightValues &b) override
     {
         if (FJob.Setups.empty())
             return;
         JobSetup &setup = FJob.Setups.back();
         setup.HasBacksight = true;
-        setup.BacksightName = std::string(backsightName);
-        setup.BacksightCircle = horizontalCircle;
-        setup.BacksightAzimuth = azimuth;
+        setup.BacksightName = std::string(b.BacksightName);
+        setup.BacksightCircle = b.HorizontalCircle;
+        setup.BacksightAzimuth = b.Azimuth;
     }
-    void Note(std::string_view text) override { FJob.Notes.emplace_back(text); }
+    void Note(const NoteValues &note) override { FJob.Notes.emplace_back(note.Text); }
     void Observation(const ObservationValues &obs) override { Add(obs, ObservationKind::Plain); }
-    void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &) override
+    void StakeoutObservation(const StakeoutValues &s) override
     {
-        Add(obs, ObservationKind::Stakeout);
+        Add(s.Observation, ObservationKind::Stakeout);
     }
-    void OffsetObservation(const ObservationValues &obs, const OffsetValues &) override
+    void OffsetObservation(const OffsetObservationValues &o) override
     {
-        Add(obs, ObservationKind::Offset);
+        Add(o.Observation, ObservationKind::Offset);
     }
     void PointRecord(const PointValues &point) override
     {
         FJob.Points.push_back(JobPoint{std::string(point.Name), point.East, point.North});
     }
-    void PointRecordWithErrors(const PointValues &point, double, double, double) override
+    void StationResiduals(const ResidualsValues &r) override
     {
-        PointRecord(point);
+        FJob.Residuals += static_cast<int>(r.Residuals.size());
     }
-    void Residual(const ResectionResidual &) override { ++FJob.Residuals; }
 
 private:
     void Add(const ObservationValues &obs, ObservationKind kind)
@@ -103,8 +98,6 @@ JobRecords ReadNikonJobLines(const std::vector<std::string> &lines)
     // Read as the DC conversion reads (US survey feet are told apart only
     // there). No date of its own: a job without a creation date shows none.
     RunState run;
-    run.OutputFormat = FormatDc;
-    run.ProductVersion = 1070.0;
     NikonReader reader(lines, run, writer);
     reader.ReadNikonRecords();
 

@@ -37,11 +37,11 @@ std::size_t After(const std::string &s, std::string_view label)
     return at == std::string::npos ? at : at + label.size();
 }
 
-const char *PressureUnitText(int unit)
+const char *PressureUnitText(units::Pressure unit)
 {
     switch (unit) {
-    case 0: return " mmHg";
-    case 1: return " inHg";
+    case units::Pressure::MillimetresOfMercury: return " mmHg";
+    case units::Pressure::InchesOfMercury: return " inHg";
     default: return " hPa";
     }
 }
@@ -88,7 +88,7 @@ bool NikonReader::HandleAtmosphereComment(const std::string &text)
 
     // Pressure: the value with its unit word behind it; without a unit the
     // job's pressure unit applies.
-    int unit = PressureUnit;
+    units::Pressure unit = PressureUnit;
     std::size_t pressAt = After(s, "PRESS:");
     std::string p(pressAt == std::string::npos ? std::string_view() : ItemAt(s, pressAt));
     std::size_t valueEnd = p.find_first_not_of("0123456789.");

@@ -70,7 +70,7 @@ void NikonReader::ParseDate(std::string_view text)
     FRun.DateText = date;
     FRun.TimeText = time;
     FTimePending = false;
-    FWriter.SetFieldLedgerTimeStamp(FRun.DateText + "T" + FRun.TimeText);
+    FWriter.SetJobTimeStamp(FRun.DateText + "T" + FRun.TimeText);
 }
 
 bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
@@ -135,8 +135,9 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
     if (!Header.CoordOrder.empty())
         CoordOrderENZ = Header.CoordOrder == "ENZ";
 
-    FWriter.WriteHeaderRecord(Header.Downloaded, AngleUnit, DistanceUnit, PressureUnit,
-                              TemperatureUnit, !CoordOrderENZ, true);
+    FWriter.WriteHeaderRecord(Header.Downloaded,
+                              JobUnits{AngleUnit, DistanceUnit, TemperatureUnit, PressureUnit},
+                              !CoordOrderENZ, true);
 
     // Some instruments write the correction setting after the header.
     if (Header.TpCorrection.empty()) {
@@ -160,10 +161,8 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
     double prismConstant = NumberOrNull(Header.PrismConstant);
     if (prismConstant == NullValue)
         prismConstant = 0.0;
-    FWriter.WriteInstrumentRecord(FRun.OutputFormat == FormatFieldLedger ? std::string("Nikon")
-                                                                         : Header.Instrument,
-                                  "", VersionDigits(Header.Software), "w", zeroVaCode, NullValue,
-                                  NullValue, prismConstant, 275.0, 106.0);
+    FWriter.WriteInstrumentRecord(Header.Instrument, "", VersionDigits(Header.Software), "w",
+                                  zeroVaCode, NullValue, NullValue, prismConstant, 275.0, 106.0);
 
     if (!Header.DistScaleCorrection.empty() &&
         !Contains(UpperAscii(Header.DistScaleCorrection), "OFF")) {
@@ -198,10 +197,10 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
 
 void NikonReader::ApplyUnitRules()
 {
-    DistanceUnit = 0;
-    AngleUnit = 0;
-    TemperatureUnit = 0;
-    PressureUnit = 2;
+    DistanceUnit = units::Distance::Metres;
+    AngleUnit = units::Angle::Degrees;
+    TemperatureUnit = units::Temperature::Celsius;
+    PressureUnit = units::Pressure::Hectopascals;
     AngleFactor = 1.0;
     HeaderTemperature = NullValue;
     HeaderPressure = NullValue;
@@ -209,28 +208,28 @@ void NikonReader::ApplyUnitRules()
     const std::string dist = UpperAscii(Header.DistUnits);
     if (!dist.empty()) {
         if (Contains(dist, "METRES"))
-            DistanceUnit = 0;
+            DistanceUnit = units::Distance::Metres;
         if (Contains(dist, "FEET"))
-            DistanceUnit = 1;
+            DistanceUnit = units::Distance::Feet;
         // Every output format has US survey feet.
         if (Contains(dist, "FEET US"))
-            DistanceUnit = 2;
+            DistanceUnit = units::Distance::UsSurveyFeet;
     }
 
     const std::string angle = UpperAscii(Header.AngleUnits);
     if (!angle.empty()) {
         if (Contains(angle, "DEGREES") || Contains(angle, "DDDMMSS"))
-            AngleUnit = 0;
+            AngleUnit = units::Angle::Degrees;
         if (Contains(angle, "GONS"))
-            AngleUnit = 1;
+            AngleUnit = units::Angle::Gons;
         if (Contains(angle, "MILS")) {
             double mils = NumberOrNull(TrimSpaces(SafeSub(angle, 4)));
             // A count of 0 is as good as none: there is no 0-mil circle.
             if (mils == NullValue || mils == 6400.0 || mils == 0.0) {
-                AngleUnit = 2;
+                AngleUnit = units::Angle::Mils;
                 AngleFactor = 1.0;
             } else {
-                AngleUnit = 1;
+                AngleUnit = units::Angle::Gons;
                 AngleFactor = 400.0 / mils;
             }
         }
@@ -238,22 +237,25 @@ void NikonReader::ApplyUnitRules()
 
     const std::string temperature = UpperAscii(Header.Temperature);
     if (!temperature.empty()) {
-        TemperatureUnit = Contains(temperature, "FAHRENHEIT") ? 1 : 0;
+        TemperatureUnit = Contains(temperature, "FAHRENHEIT") ? units::Temperature::Fahrenheit
+                                                              : units::Temperature::Celsius;
         std::size_t blank = Header.Temperature.find(' ');
         if (blank != std::string::npos)
             HeaderTemperature = NumberOrNull(std::string_view(Header.Temperature).substr(0, blank));
     } else {
-        TemperatureUnit = DistanceUnit == 0 ? 0 : 1;
+        TemperatureUnit = DistanceUnit == units::Distance::Metres ? units::Temperature::Celsius
+                                                                  : units::Temperature::Fahrenheit;
     }
 
     const std::string pressure = UpperAscii(Header.Pressure);
     if (!pressure.empty()) {
-        PressureUnit = PressureUnitNamed(pressure, 2);
+        PressureUnit = PressureUnitNamed(pressure, units::Pressure::Hectopascals);
         std::size_t blank = Header.Pressure.find(' ');
         if (blank != std::string::npos)
             HeaderPressure = NumberOrNull(std::string_view(Header.Pressure).substr(0, blank));
     } else {
-        PressureUnit = DistanceUnit == 0 ? 2 : 1;
+        PressureUnit = DistanceUnit == units::Distance::Metres ? units::Pressure::Hectopascals
+                                                               : units::Pressure::InchesOfMercury;
     }
 }
 

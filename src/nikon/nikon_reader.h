@@ -12,6 +12,7 @@
 #include "nikon/line_index.h"
 #include "nikon/run_state.h"
 #include "util/number.h"
+#include "util/units.h"
 
 namespace rawbridge {
 
@@ -93,10 +94,10 @@ public:
     bool ReadNikonHeader(std::size_t &firstRecord);
 
     // Settings fixed by the header.
-    int DistanceUnit = 0;    // 0 metres, 1 feet, 2 US survey feet
-    int AngleUnit = 0;       // 0 degrees, 1 gons, 2 mils
-    int TemperatureUnit = 0; // 0 Celsius, 1 Fahrenheit
-    int PressureUnit = 2;    // 0 mmHg, 1 inHg, 2 hPa
+    units::Distance DistanceUnit = units::Distance::Metres;
+    units::Angle AngleUnit = units::Angle::Degrees;
+    units::Temperature TemperatureUnit = units::Temperature::Celsius;
+    units::Pressure PressureUnit = units::Pressure::Hectopascals;
     double AngleFactor = 1.0;
     bool ZenithZero = true;
     bool CoordOrderENZ = false;
@@ -136,9 +137,6 @@ private:
     OffsetReading HandleOffsetObservation(std::string_view fields, std::string_view measureLine,
                                           std::string_view offsetLine, const std::string &station,
                                           std::string_view code);
-    // True when the output keeps the offsets of an offset observation, so
-    // its two comment lines need not be written as notes as well.
-    bool OffsetsReachOutput(const OffsetReading &reading) const;
     // Coordinates, stakeout and atmosphere comments (coordinates.cpp,
     // stakeout.cpp, atmosphere.cpp). next is the index of the following line.
     void HandleCoordinate(std::string_view fields, std::string_view code, std::size_t next);

@@ -115,9 +115,9 @@ bool NikonReader::ReadNikonRecords()
     if (ReadNikonHeader(first))
         result = true;
 
-    // The index of the O/S MSR line of an offset observation whose two
-    // comment lines the output already carries as offsets.
-    std::size_t heldOffsetLines = std::string::npos;
+    // The index of the O/S MSR line of the offset observation written last:
+    // its two comment lines go to the writer marked as such.
+    std::size_t offsetLines = std::string::npos;
 
     const std::size_t count = FLines.size();
     ConversionWatch *const watch = CurrentConversionWatch();
@@ -176,8 +176,8 @@ bool NikonReader::ReadNikonRecords()
                 ContainsUpper(FLines[next + 1], "CO,OFFSET")) {
                 OffsetReading reading = HandleOffsetObservation(
                     fields, FLines[next], FLines[next + 1], CurrentStation, code);
-                if (reading.Written && OffsetsReachOutput(reading))
-                    heldOffsetLines = next;
+                if (reading.Written)
+                    offsetLines = next;
             } else {
                 HandleObservation(fields, CurrentStation, code);
             }
@@ -200,6 +200,7 @@ bool NikonReader::ReadNikonRecords()
         case CodeKey('C', 'O'): {
             const UpperComment up(fields);
             bool note = true;
+            bool ofOffsetObservation = false;
             if (IsAtmosphereComment(up)) {
                 // A comment on which the handler stops without writing
                 // anything stays a note.
@@ -210,13 +211,9 @@ bool NikonReader::ReadNikonRecords()
                 HandleStakeoutDeltas(fields);
                 note = false;
             }
-            if (up.Has(OffsetMeasure) || up.Has(Offset)) {
-                // Only comments whose offsets the output already holds are
-                // left out; anything else would lose them.
-                if (heldOffsetLines != std::string::npos &&
-                    (index == heldOffsetLines || index == heldOffsetLines + 1))
-                    note = false;
-            }
+            if (up.Has(OffsetMeasure) || up.Has(Offset))
+                ofOffsetObservation = offsetLines != std::string::npos &&
+                                      (index == offsetLines || index == offsetLines + 1);
             if (up.Has(Start) && up.Has(Resection)) {
                 if (StartResection(CurrentStation, next)) {
                     InResection = true;
@@ -237,7 +234,7 @@ bool NikonReader::ReadNikonRecords()
                 note = false;
             }
             if (note)
-                FWriter.WriteNote(fields);
+                FWriter.WriteNote(fields, ofOffsetObservation);
             break;
         }
         default: break;
@@ -254,18 +251,6 @@ bool NikonReader::ReadNikonRecords()
         watch->LinesRead.store(count);
     SettleTime();
     return result;
-}
-
-bool NikonReader::OffsetsReachOutput(const OffsetReading &reading) const
-{
-    if (FRun.OutputFormat != FormatFieldLedger || FRun.ProductVersion < 1130)
-        return false;
-    if (FRun.FileVersion == 4.0)
-        return true;
-    // The older document form keeps only a sideways or an along-the-line
-    // offset, and no vertical one.
-    return FRun.FileVersion == 0.0 && reading.Up == 0.0 &&
-           !(reading.Right != 0.0 && reading.Out != 0.0);
 }
 
 } // namespace rawbridge

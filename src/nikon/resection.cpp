@@ -16,14 +16,6 @@ namespace rawbridge {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
-// Half a circle in the job's angle unit.
-double HalfCircle(int angleUnit)
-{
-    return FullCircle(angleUnit) / 2;
-}
-
 // Field `index` (from 1) of a record line; a missing field reads as empty.
 std::string_view FieldOf(std::string_view line, int index)
 {

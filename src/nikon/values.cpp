@@ -22,7 +22,7 @@ std::string NextField(std::string &s, char separator)
     return field;
 }
 
-double AngleFieldFromRaw(std::string_view field, int angleUnit, double angleFactor)
+double AngleFieldFromRaw(std::string_view field, units::Angle angleUnit, double angleFactor)
 {
     if (ShortDecimal number; ScanShortDecimal(field, number))
         return AngleOfShortDecimal(number, angleUnit, angleFactor);
@@ -55,7 +55,7 @@ double DmsToDegrees(double packed)
     return sign * (degrees + minutes / 60.0 + seconds / 3600.0);
 }
 
-double NormalizeAngle(double angle, int angleUnit)
+double NormalizeAngle(double angle, units::Angle angleUnit)
 {
     if (!std::isfinite(angle))
         return angle;
@@ -75,24 +75,24 @@ double NormalizeAngle(double angle, int angleUnit)
     return angle;
 }
 
-double AngleFromRaw(double raw, int angleUnit, double angleFactor)
+double AngleFromRaw(double raw, units::Angle angleUnit, double angleFactor)
 {
     if (raw == NullValue)
         return raw;
-    if (angleUnit == 0)
+    if (angleUnit == units::Angle::Degrees)
         return DmsToDegrees(raw);
     return raw * angleFactor;
 }
 
-int PressureUnitNamed(std::string_view upperText, int otherwise)
+units::Pressure PressureUnitNamed(std::string_view upperText, units::Pressure otherwise)
 {
-    int unit = otherwise;
+    units::Pressure unit = otherwise;
     if (Contains(upperText, "MMHG"))
-        unit = 0;
+        unit = units::Pressure::MillimetresOfMercury;
     if (Contains(upperText, "INHG"))
-        unit = 1;
+        unit = units::Pressure::InchesOfMercury;
     if (Contains(upperText, "HPA"))
-        unit = 2;
+        unit = units::Pressure::Hectopascals;
     return unit;
 }
 

@@ -9,6 +9,7 @@
 
 #include "util/number.h"
 #include "util/text.h"
+#include "util/units.h"
 
 namespace rawbridge {
 
@@ -52,19 +53,10 @@ inline std::string_view NextField(std::string_view &s, char separator)
 
 // Packed DDD.MMSSs degrees to decimal degrees; NullValue stays.
 double DmsToDegrees(double packed);
-// 360, 400 or 6400 by angle unit (360 for any other code).
-inline double FullCircle(int angleUnit)
-{
-    switch (angleUnit) {
-    case 1: return 400.0;
-    case 2: return 6400.0;
-    default: return 360.0;
-    }
-}
 // Brought into 0..Full; a value equal to Full stays Full.
-double NormalizeAngle(double angle, int angleUnit);
+double NormalizeAngle(double angle, units::Angle angleUnit);
 // '1' or '2' from the vertical angle.
-inline char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double v)
+inline char FaceFromVerticalAngle(units::Angle angleUnit, bool zenithZero, double v)
 {
     if (v == NullValue)
         return '1';
@@ -74,9 +66,9 @@ inline char FaceFromVerticalAngle(int angleUnit, bool zenithZero, double v)
     return (full / 4 <= v && v < 3 * full / 4) ? '2' : '1';
 }
 // A raw angle of the file in the job's angle unit; NullValue stays.
-double AngleFromRaw(double raw, int angleUnit, double angleFactor);
+double AngleFromRaw(double raw, units::Angle angleUnit, double angleFactor);
 // AngleFromRaw of the number a field holds (NullValue when it holds none).
-double AngleFieldFromRaw(std::string_view field, int angleUnit, double angleFactor);
+double AngleFieldFromRaw(std::string_view field, units::Angle angleUnit, double angleFactor);
 
 // Degrees from the digits DDDMMSSs of the 5-decimal text of a packed angle.
 inline double DegreesOfDigits(double sign, std::uint64_t digits)
@@ -99,9 +91,10 @@ inline double DegreesOfDigits(double sign, std::uint64_t digits)
 // below 10^9 comes back unchanged from the number read from it (its distance
 // from the number is far below half the fifth decimal), so its digits are
 // the ones DmsToDegrees works with.
-inline double AngleOfShortDecimal(const ShortDecimal &number, int angleUnit, double angleFactor)
+inline double AngleOfShortDecimal(const ShortDecimal &number, units::Angle angleUnit,
+                                  double angleFactor)
 {
-    if (angleUnit == 0 && number.Decimals <= 5) {
+    if (angleUnit == units::Angle::Degrees && number.Decimals <= 5) {
         std::uint64_t whole = number.Digits;
         for (long i = number.Decimals; i < 5; ++i)
             whole *= 10;
@@ -119,7 +112,7 @@ inline double NextNumberField(std::string_view &s)
         return ShortDecimalValue(number);
     return NumberOrNull(NextField(s, ','));
 }
-inline double NextAngleField(std::string_view &s, int angleUnit, double angleFactor)
+inline double NextAngleField(std::string_view &s, units::Angle angleUnit, double angleFactor)
 {
     if (ShortDecimal number; NextShortDecimalField(s, number))
         return AngleOfShortDecimal(number, angleUnit, angleFactor);
@@ -128,7 +121,7 @@ inline double NextAngleField(std::string_view &s, int angleUnit, double angleFac
 
 // The pressure unit a text names (upper case): 0 mmHg, 1 inHg, 2 hPa, the
 // last of them winning; otherwise the given unit.
-int PressureUnitNamed(std::string_view upperText, int otherwise);
+units::Pressure PressureUnitNamed(std::string_view upperText, units::Pressure otherwise);
 
 // dateText + "T" + timeText when timeText holds a time, else empty.
 std::string TimeStamp(std::string_view dateText, std::string_view timeText);

@@ -1,20 +1,13 @@
-// An emitter that runs the format's emitter on a thread of its own, so that
-// turning records into text and writing it overlaps the reading of the job.
+// The format's emitter on a thread of its own. The writer hands it each
+// record as it comes, as it would hand it to the emitter; the record's value
+// is copied, with its texts, into the batch being filled, and full batches go
+// in order to the thread, which hands each value to the format's emitter.
+// So the output text is made and written while the job is still being read.
 //
-// Every record is copied, its texts and numbers, into a batch of bytes, and
-// so is the writer's state whenever it changed since the last record; full
-// batches go to the thread, which hands the records in order to the format's
-// emitter with the state of their time in force. The emitter therefore sees
-// exactly the calls, in exactly the order and state, that it would have seen
-// on the caller's thread, and writes the same bytes.
-//
-// Only the format's emitter and its sink run on the thread: nothing there
-// shows a dialog. A failure there (an exception, with the failure reason it
-// noted) stops the thread's work and is raised again on the caller's thread
-// at the next hand-over, at the latest by FinishOutput. Destroying the object
-// without FinishOutput (a failed conversion) drops what was not written yet
-// and joins the thread. When no thread can be started, each batch is handed
-// over on the caller's thread instead.
+// A failure there (an exception, with the reason it noted) is raised again on
+// the writer's thread at the next hand-over or at FinishOutput, which waits
+// for the last line. Where no thread can be had, the batches are handed to
+// the emitter on the writer's thread.
 #pragma once
 
 #include <condition_variable>
@@ -24,8 +17,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "writer/emitter.h"
@@ -34,83 +27,69 @@ namespace rawbridge {
 
 class EmitterThread final : public RecordEmitter {
 public:
-    // live is the writer's own state, copied with the records.
-    explicit EmitterThread(const WriterState &live);
+    EmitterThread();
     ~EmitterThread() override;
     EmitterThread(const EmitterThread &) = delete;
     EmitterThread &operator=(const EmitterThread &) = delete;
 
-    // The state the format's emitter must read: while it handles a record,
-    // the writer's state as it was when that record came.
-    const WriterState &ReplayState() const { return FReplayState; }
-    // Starts the thread for the format's emitter (made to read ReplayState).
+    // Starts the thread for the format's emitter.
     void Start(std::unique_ptr<RecordEmitter> emitter);
 
-    void HeaderRecord(std::string_view dateTime, int angleUnit, int distanceUnit, int pressureUnit,
-                      int temperatureUnit, bool northEastOrder, bool headerFlag) override;
-    void JobRecord(std::string_view jobName, bool atmosCorrection, bool curvRefCorrection,
-                   bool jobFlag3, std::string_view timeStamp) override;
-    void ScaleFactor(double scale) override;
-    void InstrumentRecord(std::string_view name, std::string_view serial,
-                          std::string_view softwareVersion, double auxDistance, double prismOffset,
-                          double prismConstant, double refractiveIndex,
-                          double carrierWavelength) override;
-    void TargetRecord(double height) override;
-    void StationRecord(std::string_view stationName, std::string_view code,
-                       std::string_view derivation, double instrumentHeight, double east,
-                       double north, double elevation) override;
-    void Note(std::string_view text) override;
-    void Observation(const ObservationValues &obs) override;
-    void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &stakeout) override;
-    void OffsetObservation(const ObservationValues &obs, const OffsetValues &offset) override;
-    void PointRecord(const PointValues &point) override;
-    void PointRecordWithErrors(const PointValues &point, double eastStdError, double northStdError,
-                               double elevationStdError) override;
-    void BacksightRecord(std::string_view stationName, std::string_view backsightName,
-                         std::string_view derivation, double horizontalCircle,
-                         double azimuth) override;
-    void AtmosphereRecord(double pressure, double temperature) override;
-    void BeginStationResiduals() override;
-    void Residual(const ResectionResidual &residual) override;
-    void EndStationResiduals() override;
-    void SetFieldLedgerTimeStamp(std::string_view text) override;
+    void HeaderRecord(const HeaderValues &v) override;
+    void JobRecord(const JobValues &v) override;
+    void ScaleFactor(const ScaleValues &v) override;
+    void InstrumentRecord(const InstrumentValues &v) override;
+    void TargetRecord(const TargetValues &v) override;
+    void PrismConstants(const PrismValues &v) override;
+    void StationRecord(const StationValues &v) override;
+    void Note(const NoteValues &v) override;
+    void Observation(const ObservationValues &v) override;
+    void StakeoutObservation(const StakeoutValues &v) override;
+    void OffsetObservation(const OffsetObservationValues &v) override;
+    void PointRecord(const PointValues &v) override;
+    void BacksightRecord(const BacksightValues &v) override;
+    void AtmosphereRecord(const AtmosphereValues &v) override;
+    void StationResiduals(const ResidualsValues &v) override;
+    void JobTimeStamp(const TimeStampValues &v) override;
     // Hands over the last records and waits until the thread has written
     // them all; raises what failed there.
     void FinishOutput() override;
 
 private:
-    enum class Kind : unsigned char;
-    class Reader;
+    struct Finish {};
+    using Record =
+        std::variant<HeaderValues, JobValues, ScaleValues, InstrumentValues, TargetValues,
+                     PrismValues, StationValues, NoteValues, ObservationValues, StakeoutValues,
+                     OffsetObservationValues, PointValues, BacksightValues, AtmosphereValues,
+                     ResidualsValues, TimeStampValues, Finish>;
     struct Batch {
-        std::string Bytes; // room, of which the first Used bytes hold records
-        std::size_t Used = 0;
+        std::vector<Record> Records;
+        // The texts of the records: Text never grows past the room it was
+        // given, so the views into it hold; a text too long for it has a
+        // string of its own in Long. Residuals keep their own copy.
+        std::string Text;
+        std::size_t TextUsed = 0;
+        std::deque<std::string> Long;
+        std::deque<std::vector<ResectionResidual>> Residuals;
+        void Clear();
     };
 
-    // One record: its kind, then the fields that fields(to) names, each with
-    // to(value), in the order that ReplayRecord reads them back.
-    template <typename Fields> void Record(Kind kind, const Fields &fields);
-    // Room for a record of count bytes after its kind, in the filling
-    // batch, behind the writer's state when that changed.
-    char *Begin(Kind kind, std::size_t count);
+    template <typename Value> void Push(const Value &value);
+    void Add(Record record);
     // Hands the filling batch over and takes an empty one.
     void Send();
     void RaiseFailure();
     void Run();
     void Replay(const Batch &batch);
-    void ReplayRecord(Reader &in);
 
-    // What the writer's thread uses for every record, what the emitter's
-    // thread uses, and what both share at a hand-over, each on cache lines
-    // of its own: a line that both threads write is handed from core to
-    // core at every write.
+    // What the writer's thread uses for every record, and what both threads
+    // share at a hand-over, on cache lines of their own: a line that both
+    // threads write is handed from core to core at every write.
     static constexpr std::size_t CacheLine = 64;
-    const WriterState &FLive;
-    WriterState FSentState; // the state as the last record carried it
     Batch *FFilling = nullptr;
     std::vector<std::unique_ptr<Batch>> FBatches;
 
-    alignas(CacheLine) WriterState FReplayState;
-    std::unique_ptr<RecordEmitter> FEmitter;
+    alignas(CacheLine) std::unique_ptr<RecordEmitter> FEmitter;
 
     alignas(CacheLine) std::mutex FMutex;
     std::condition_variable FWork, FFreed;

@@ -1,13 +1,10 @@
 #include "writer/write_raw_data.h"
 
-#include "formats/fieldledger/fieldledger_emitter.h"
 #include "platform/dialogs.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "util/text.h"
-#include "formats/dc/dc_emitter.h"
 #include "writer/emitter_thread.h"
-#include "formats/kel/kel_emitter.h"
 
 namespace rawbridge {
 
@@ -25,18 +22,6 @@ std::string WithoutTrailingDelimiter(std::string_view dir)
         !(d.size() >= 2 && d[d.size() - 2] == ':'))
         d.pop_back();
     return d;
-}
-
-// The one table of formats: the format code picks the emitter.
-std::unique_ptr<RecordEmitter> MakeEmitter(const WriterState &state, LineSink &lines,
-                                           double fileVersion, double productVersion)
-{
-    switch (state.Format) {
-    case 1: return MakeKelEmitter(state, lines);
-    case 2: return MakeDcEmitter(state, lines);
-    case 3: return MakeFieldLedgerEmitter(state, lines, fileVersion, productVersion);
-    default: return nullptr;
-    }
 }
 
 // Names keep 16 bytes and derivation codes 2, whatever the caller passed:
@@ -81,38 +66,18 @@ int ResidualKindOf(const ResectionResidual &r)
     return 1;
 }
 
-// Fills obs in place with views of the arguments.
-const ObservationValues &FillObservation(ObservationValues &obs, std::string_view stationName,
-                                         std::string_view pointName, std::string_view code,
-                                         double slopeDistance, double verticalAngle,
-                                         double horizontalAngle, char face,
-                                         std::string_view timeStamp)
-{
-    obs.StationName = Name16(stationName);
-    obs.PointName = Name16(pointName);
-    obs.Code = code;
-    obs.SlopeDistance = slopeDistance;
-    obs.VerticalAngle = verticalAngle;
-    obs.HorizontalAngle = horizontalAngle;
-    obs.Face = face;
-    obs.TimeStamp = timeStamp;
-    return obs;
-}
-
 } // namespace
 
-TWriteRawData::TWriteRawData(unsigned char format, double fileVersion, double productVersion,
-                             LineSink &lines, const std::string &outputFileName,
-                             EmitterThreading threading)
-    : FOutputFileName(outputFileName)
+TWriteRawData::TWriteRawData(std::unique_ptr<RecordEmitter> emitter, bool keepsTimeStamps,
+                             const std::string &outputFileName, EmitterThreading threading)
+    : FOutputFileName(outputFileName), FKeepsTimeStamps(keepsTimeStamps)
 {
-    FState.Format = format;
-    if (threading == EmitterThreading::Own && format >= 1 && format <= 3) {
-        auto thread = std::make_unique<EmitterThread>(FState);
-        thread->Start(MakeEmitter(thread->ReplayState(), lines, fileVersion, productVersion));
+    if (emitter && threading == EmitterThreading::Own) {
+        auto thread = std::make_unique<EmitterThread>();
+        thread->Start(std::move(emitter));
         FOwnedEmitter = std::move(thread);
     } else {
-        FOwnedEmitter = MakeEmitter(FState, lines, fileVersion, productVersion);
+        FOwnedEmitter = std::move(emitter);
     }
     FEmitter = FOwnedEmitter.get();
 }
@@ -141,37 +106,20 @@ bool TWriteRawData::SelectOutputFile(std::string &outputName, std::string_view i
     return true;
 }
 
-void TWriteRawData::WriteHeaderRecord(std::string_view dateTime, int angleUnit, int distanceUnit,
-                                      int pressureUnit, int temperatureUnit, bool northEastOrder,
-                                      bool headerFlag)
+void TWriteRawData::WriteHeaderRecord(std::string_view dateTime, const JobUnits &units,
+                                      bool northEastOrder, bool headerFlag)
 {
-    // A unit code out of range leaves the one the job had.
-    if (angleUnit >= 0 && angleUnit <= 2)
-        FState.AngleUnit = static_cast<unsigned char>(angleUnit);
-    if (distanceUnit >= 0 && distanceUnit <= 2)
-        FState.DistanceUnit = static_cast<unsigned char>(distanceUnit);
-    if (pressureUnit >= 0 && pressureUnit <= 2)
-        FState.PressureUnit = static_cast<unsigned char>(pressureUnit);
-    if (temperatureUnit >= 0 && temperatureUnit <= 1)
-        FState.TemperatureUnit = static_cast<unsigned char>(temperatureUnit);
-    FState.NorthEastOrder = northEastOrder;
     if (FEmitter)
-        FEmitter->HeaderRecord(Name16(dateTime), angleUnit, distanceUnit, pressureUnit,
-                               temperatureUnit, northEastOrder, headerFlag);
+        FEmitter->HeaderRecord(HeaderValues{Name16(dateTime), units, northEastOrder, headerFlag});
 }
 
 void TWriteRawData::WriteJobRecord(std::string_view jobName, bool atmosCorrection,
                                    bool curvRefCorrection, bool jobFlag3,
                                    std::string_view timeStamp)
 {
-    // Only the KEL header block shows the two correction flags.
-    if (FState.Format == 1) {
-        FState.AtmosCorrection = atmosCorrection;
-        FState.CurvRefCorrection = curvRefCorrection;
-    }
     if (FEmitter)
-        FEmitter->JobRecord(Name16(jobName), atmosCorrection, curvRefCorrection, jobFlag3,
-                            timeStamp);
+        FEmitter->JobRecord(
+            JobValues{Name16(jobName), atmosCorrection, curvRefCorrection, jobFlag3, timeStamp});
 }
 
 void TWriteRawData::WriteScaleFactor(double scale)
@@ -180,7 +128,7 @@ void TWriteRawData::WriteScaleFactor(double scale)
     if (!(scale >= 0.5 && scale <= 2.0))
         return;
     if (FEmitter)
-        FEmitter->ScaleFactor(scale);
+        FEmitter->ScaleFactor(ScaleValues{scale});
 }
 
 void TWriteRawData::WriteInstrumentRecord(std::string_view instrumentName,
@@ -190,43 +138,40 @@ void TWriteRawData::WriteInstrumentRecord(std::string_view instrumentName,
                                           double prismConstant, double refractiveIndex,
                                           double carrierWavelength)
 {
-    // The XML job keeps its prism offset in metres.
-    if (FState.Format == 3)
-        SetPrismConstants(prismConstant, DistanceToMetres(prismOffset, FState.DistanceUnit));
     if (FEmitter)
-        FEmitter->InstrumentRecord(Name16(instrumentName), Name16(serialNumber),
-                                   Name16(softwareVersion), auxDistance, prismOffset, prismConstant,
-                                   refractiveIndex, carrierWavelength);
-    // Later target records and KEL observations carry this constant.
+        FEmitter->InstrumentRecord(InstrumentValues{
+            Name16(instrumentName), Name16(serialNumber), Name16(softwareVersion), auxDistance,
+            prismOffset, prismConstant, refractiveIndex, carrierWavelength});
+    // Later target records and observations carry this constant.
     if (prismConstant != NullValue)
-        FState.PrismConstant = prismConstant;
+        FPrismConstant = prismConstant;
+}
+
+TargetValues TWriteRawData::Target(double height) const
+{
+    return TargetValues{height, FPrismConstant, FPrismOffset};
 }
 
 void TWriteRawData::WriteTargetHeight(double height)
 {
-    if (height == NullValue || height == FState.LastTargetHeight)
+    if (height == NullValue || height == FLastTargetHeight)
         return;
-    WriteTargetRecord(height);
-    FState.LastTargetHeight = height;
-}
-
-void TWriteRawData::WriteTargetRecord(double height)
-{
     if (FEmitter)
-        FEmitter->TargetRecord(height);
+        FEmitter->TargetRecord(Target(height));
+    FLastTargetHeight = height;
 }
 
 void TWriteRawData::SetPrismConstants(double prismConstant, double prismOffset)
 {
-    if (prismConstant != NullValue && prismConstant != FState.PrismConstant) {
-        FState.PrismConstant = prismConstant;
-        // A DC file states the new constant at once, with the height in force
-        // (blank when no height was written yet).
-        if (FState.Format == 2)
-            WriteTargetRecord(FState.LastTargetHeight);
-    }
-    if (prismOffset != NullValue && prismOffset != FState.PrismOffset)
-        FState.PrismOffset = prismOffset;
+    const bool changed = prismConstant != NullValue && prismConstant != FPrismConstant;
+    if (changed)
+        FPrismConstant = prismConstant;
+    // The target record of a new constant still has the earlier offset.
+    const TargetValues target = Target(FLastTargetHeight);
+    if (prismOffset != NullValue && prismOffset != FPrismOffset)
+        FPrismOffset = prismOffset;
+    if (FEmitter)
+        FEmitter->PrismConstants(PrismValues{prismConstant, prismOffset, changed, target});
 }
 
 void TWriteRawData::WriteStationRecord(std::string &stationName, std::string_view code,
@@ -240,14 +185,25 @@ void TWriteRawData::WriteStationRecord(std::string &stationName, std::string_vie
     if (TrimView(stationName).empty())
         stationName = "STN1";
     if (FEmitter)
-        FEmitter->StationRecord(stationName, code, Derivation2(derivation), instrumentHeight, east,
-                                north, elevation);
+        FEmitter->StationRecord(StationValues{stationName, code, Derivation2(derivation),
+                                              instrumentHeight, east, north, elevation});
 }
 
-void TWriteRawData::WriteNote(std::string_view text)
+void TWriteRawData::WriteNote(std::string_view text, bool ofOffsetObservation)
 {
     if (FEmitter)
-        FEmitter->Note(text);
+        FEmitter->Note(NoteValues{text, ofOffsetObservation});
+}
+
+ObservationValues TWriteRawData::Observation(std::string_view stationName,
+                                             std::string_view pointName, std::string_view code,
+                                             double slopeDistance, double verticalAngle,
+                                             double horizontalAngle, char face,
+                                             std::string_view timeStamp) const
+{
+    return ObservationValues{Name16(stationName), Name16(pointName), code, slopeDistance,
+                             verticalAngle,       horizontalAngle,   face, timeStamp,
+                             FLastTargetHeight,   FPrismConstant};
 }
 
 void TWriteRawData::WriteObservation(std::string_view stationName, std::string_view pointName,
@@ -256,9 +212,8 @@ void TWriteRawData::WriteObservation(std::string_view stationName, std::string_v
                                      std::string_view timeStamp)
 {
     if (FEmitter)
-        FEmitter->Observation(FillObservation(FObservation, stationName, pointName, code,
-                                              slopeDistance, verticalAngle, horizontalAngle, face,
-                                              timeStamp));
+        FEmitter->Observation(Observation(stationName, pointName, code, slopeDistance,
+                                          verticalAngle, horizontalAngle, face, timeStamp));
 }
 
 void TWriteRawData::WriteStakeoutObservation(
@@ -269,9 +224,9 @@ void TWriteRawData::WriteStakeoutObservation(
 {
     if (FEmitter)
         FEmitter->StakeoutObservation(
-            FillObservation(FObservation, stationName, pointName, code, slopeDistance,
-                            verticalAngle, horizontalAngle, face, timeStamp),
-            StakeoutValues{designName, deltaNorth, deltaEast, deltaElevation, stakeoutText});
+            StakeoutValues{Observation(stationName, pointName, code, slopeDistance, verticalAngle,
+                                       horizontalAngle, face, timeStamp),
+                           designName, deltaNorth, deltaEast, deltaElevation, stakeoutText});
 }
 
 void TWriteRawData::WriteOffsetObservation(std::string_view stationName, std::string_view pointName,
@@ -283,10 +238,10 @@ void TWriteRawData::WriteOffsetObservation(std::string_view stationName, std::st
 {
     if (FEmitter)
         FEmitter->OffsetObservation(
-            FillObservation(FObservation, stationName, pointName, code, slopeDistance,
-                            verticalAngle, horizontalAngle, face, timeStamp),
-            OffsetValues{offsetSlopeDistance, offsetVerticalAngle, offsetHorizontalAngle,
-                         rightOffset, outOffset, upOffset});
+            OffsetObservationValues{Observation(stationName, pointName, code, slopeDistance,
+                                                verticalAngle, horizontalAngle, face, timeStamp),
+                                    offsetSlopeDistance, offsetVerticalAngle, offsetHorizontalAngle,
+                                    rightOffset, outOffset, upOffset});
 }
 
 void TWriteRawData::WritePointRecord(std::string_view pointName, std::string_view code,
@@ -304,9 +259,9 @@ void TWriteRawData::WritePointRecordWithErrors(std::string_view pointName, std::
                                                double northStdError, double elevationStdError)
 {
     if (FEmitter)
-        FEmitter->PointRecordWithErrors(
-            PointValues{Name16(pointName), code, Derivation2(derivation), east, north, elevation},
-            eastStdError, northStdError, elevationStdError);
+        FEmitter->PointRecord(PointValues{Name16(pointName), code, Derivation2(derivation), east,
+                                          north, elevation, true, eastStdError, northStdError,
+                                          elevationStdError});
 }
 
 void TWriteRawData::WriteBacksightRecord(std::string_view stationName,
@@ -315,14 +270,15 @@ void TWriteRawData::WriteBacksightRecord(std::string_view stationName,
                                          double azimuth)
 {
     if (FEmitter)
-        FEmitter->BacksightRecord(Name16(stationName), Name16(backsightName),
-                                  Derivation2(derivation), horizontalCircle, azimuth);
+        FEmitter->BacksightRecord(BacksightValues{Name16(stationName), Name16(backsightName),
+                                                  Derivation2(derivation), horizontalCircle,
+                                                  azimuth});
 }
 
 void TWriteRawData::WriteAtmosphereRecord(double pressure, double temperature)
 {
     if (FEmitter)
-        FEmitter->AtmosphereRecord(pressure, temperature);
+        FEmitter->AtmosphereRecord(AtmosphereValues{pressure, temperature});
 }
 
 void TWriteRawData::AddResectionResidual(std::string_view pointName, double deltaNorth,
@@ -343,21 +299,17 @@ void TWriteRawData::AddResectionResidual(std::string_view pointName, double delt
 
 void TWriteRawData::WriteResectionResiduals(bool)
 {
-    if (FEmitter) {
-        FEmitter->BeginStationResiduals();
-        for (ResectionResidual &residual : FResidualLines) {
-            residual.ResidualKind = ResidualKindOf(residual);
-            FEmitter->Residual(residual);
-        }
-        FEmitter->EndStationResiduals();
-    }
+    for (ResectionResidual &residual : FResidualLines)
+        residual.ResidualKind = ResidualKindOf(residual);
+    if (FEmitter)
+        FEmitter->StationResiduals(ResidualsValues{FResidualLines});
     FResidualLines.clear();
 }
 
-void TWriteRawData::SetFieldLedgerTimeStamp(std::string_view text)
+void TWriteRawData::SetJobTimeStamp(std::string_view text)
 {
     if (FEmitter)
-        FEmitter->SetFieldLedgerTimeStamp(text);
+        FEmitter->JobTimeStamp(TimeStampValues{text});
 }
 
 void TWriteRawData::FinishOutput()

@@ -1,7 +1,7 @@
 // TWriteRawData: the one output writer of a conversion. The reader calls one
 // operation per interpreted record; the writer keeps the values that later
-// records need and routes the record to the emitter of its format
-// (1 KEL, 2 DC, 3 FieldLedger; any other code does nothing).
+// records need (units, target height, prism values, residuals) and hands
+// the record to the emitter of the conversion's format as one value.
 #pragma once
 
 #include <memory>
@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "util/number.h"
+#include "util/units.h"
 #include "writer/emitter.h"
 
 namespace rawbridge {
-
-class LineSink;
 
 // Where the format's emitter runs: on the thread that calls the writer, so
 // that each record's lines are on the sink when its call returns; or on a
@@ -25,15 +24,14 @@ enum class EmitterThreading { Caller, Own };
 
 class TWriteRawData {
 public:
-    // lines receives the output of every format (the XML job streams there
-    // line by line); outputFileName is the name given to the exported
-    // function. fileVersion and productVersion matter to the XML job only.
-    TWriteRawData(unsigned char format, double fileVersion, double productVersion, LineSink &lines,
+    // emitter is the format's emitter (null writes nothing); keepsTimeStamps
+    // tells the reader whether the format writes observation time stamps;
+    // outputFileName is the name given to the exported function.
+    TWriteRawData(std::unique_ptr<RecordEmitter> emitter, bool keepsTimeStamps,
                   const std::string &outputFileName,
                   EmitterThreading threading = EmitterThreading::Caller);
     // A writer that hands every record to the given emitter, for tools that
-    // look at a job rather than write one (the job summary, the plan view).
-    // Its format code is none of the three, so nothing format-specific runs;
+    // look at a job rather than write one (the job summary, the plan view);
     // the emitter must outlive the writer.
     explicit TWriteRawData(RecordEmitter &emitter);
     ~TWriteRawData();
@@ -45,8 +43,7 @@ public:
     bool SelectOutputFile(std::string &outputName, std::string_view inputName,
                           std::string_view initialDir);
 
-    void WriteHeaderRecord(std::string_view dateTime, int angleUnit, int distanceUnit,
-                           int pressureUnit, int temperatureUnit, bool northEastOrder,
+    void WriteHeaderRecord(std::string_view dateTime, const JobUnits &units, bool northEastOrder,
                            bool headerFlag);
     void WriteJobRecord(std::string_view jobName, bool atmosCorrection, bool curvRefCorrection,
                         bool jobFlag3, std::string_view timeStamp);
@@ -62,7 +59,7 @@ public:
     void WriteStationRecord(std::string &stationName, std::string_view code,
                             std::string_view derivation, double instrumentHeight, double east,
                             double north, double elevation);
-    void WriteNote(std::string_view text);
+    void WriteNote(std::string_view text, bool ofOffsetObservation = false);
     void WriteObservation(std::string_view stationName, std::string_view pointName,
                           std::string_view code, double slopeDistance, double verticalAngle,
                           double horizontalAngle, char face, std::string_view timeStamp);
@@ -90,63 +87,37 @@ public:
                               double deltaElevation, double horizontalCircleResidual,
                               double verticalCircleResidual, double slopeDistanceResidual);
     void WriteResectionResiduals(bool isResection);
-    void SetFieldLedgerTimeStamp(std::string_view text);
+    void SetJobTimeStamp(std::string_view text);
     // The last step of a conversion that read its input to the end: writes
     // what ends the output (the closing blocks of the XML job). Raises
     // IoError when the output cannot be written. With an emitter on its own
     // thread, it returns when every line is on the sink.
     void FinishOutput();
 
-    const WriterState &State() const { return FState; }
-    // False for the DC and KEL files, which write no time stamps: the
-    // reader need not make them.
-    bool KeepsTimeStamps() const { return FState.Format != 1 && FState.Format != 2; }
+    // False for formats that write no time stamps: the reader need not make
+    // them.
+    bool KeepsTimeStamps() const { return FKeepsTimeStamps; }
     const std::vector<ResectionResidual> &ResidualLines() const { return FResidualLines; }
+    // The kept values, as later records get them.
+    double LastTargetHeight() const { return FLastTargetHeight; }
+    double PrismConstant() const { return FPrismConstant; }
+    double PrismOffset() const { return FPrismOffset; }
 
 private:
-    void WriteTargetRecord(double height);
+    ObservationValues Observation(std::string_view stationName, std::string_view pointName,
+                                  std::string_view code, double slopeDistance, double verticalAngle,
+                                  double horizontalAngle, char face,
+                                  std::string_view timeStamp) const;
+    TargetValues Target(double height) const;
 
     std::string FOutputFileName;
-    WriterState FState;
+    bool FKeepsTimeStamps = true;
+    double FLastTargetHeight = NullValue;
+    double FPrismConstant = 0.0; // millimetres
+    double FPrismOffset = 0.0;
     std::vector<ResectionResidual> FResidualLines;
-    ObservationValues FObservation;               // reused for every observation
-    std::unique_ptr<RecordEmitter> FOwnedEmitter; // the format's own emitter
-    RecordEmitter *FEmitter = nullptr;            // null for an unknown format
+    std::unique_ptr<RecordEmitter> FOwnedEmitter; // the format's own emitter, or its thread
+    RecordEmitter *FEmitter = nullptr;            // null: nothing is written
 };
-
-// Feet or US survey feet to metres by the unit code; NullValue stays.
-inline double DistanceToMetres(double value, int distanceUnit)
-{
-    if (value == NullValue)
-        return value;
-    switch (distanceUnit) {
-    case 1: return value * 0.3048;
-    case 2: return value * 0.304800609601;
-    default: return value;
-    }
-}
-
-// Degrees Fahrenheit (unit code 1) to Celsius; NullValue stays.
-inline double TemperatureToCelsius(double value, int temperatureUnit)
-{
-    if (value == NullValue || temperatureUnit != 1)
-        return value;
-    return (value - 32.0) * 5.0 / 9.0;
-}
-
-// Millimetres (unit code 0) or inches (1) of mercury to millibars; NullValue
-// stays.
-inline double PressureToMillibars(double value, int pressureUnit)
-{
-    constexpr double MillimetresOfMercuryPerMillibar = 0.75006;
-    constexpr double MillimetresPerInch = 25.4;
-    if (value == NullValue)
-        return value;
-    switch (pressureUnit) {
-    case 0: return value / MillimetresOfMercuryPerMillibar;
-    case 1: return value * MillimetresPerInch / MillimetresOfMercuryPerMillibar;
-    default: return value;
-    }
-}
 
 } // namespace rawbridge

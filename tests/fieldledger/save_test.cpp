@@ -16,6 +16,7 @@
 #include "rawbridge.h"
 #include "support/environment.h"
 #include "support/test_support.h"
+#include "support/writers.h"
 #include "util/line_sink.h"
 #include "util/output_file.h"
 #include "writer/write_raw_data.h"
@@ -125,8 +126,8 @@ TEST(FieldLedgerWriter, AFailedConversionWritesNoClosingBlocks)
     // nothing more is written, and nothing raises from a destructor.
     MemoryLineSink sink;
     {
-        TWriteRawData writer(3, 4.0, 1130.0, sink, "");
-        writer.WriteHeaderRecord("", 0, 0, 2, 0, true, true);
+        TWriteRawData writer(EmitterOf(FormatId::FieldLedger, sink, 1130), true, "");
+        writer.WriteHeaderRecord("", test::Units(0, 0, 2, 0), true, true);
         writer.WriteJobRecord("JOB", false, true, false, "2026-01-02T03:04:05");
     }
     ASSERT_FALSE(sink.Lines.empty());
@@ -137,8 +138,8 @@ TEST(FieldLedgerWriter, AFailedConversionWritesNoClosingBlocks)
     // A sink that fails while the closing blocks are written raises out of
     // FinishOutput to the driver, which then discards the file.
     FailingSink failing;
-    TWriteRawData writer(3, 4.0, 1130.0, failing, "");
-    writer.WriteHeaderRecord("", 0, 0, 2, 0, true, true);
+    TWriteRawData writer(EmitterOf(FormatId::FieldLedger, failing, 1130), true, "");
+    writer.WriteHeaderRecord("", test::Units(0, 0, 2, 0), true, true);
     writer.WriteJobRecord("JOB", false, true, false, "2026-01-02T03:04:05");
     failing.Full = true;
     EXPECT_THROW(writer.FinishOutput(), IoError);

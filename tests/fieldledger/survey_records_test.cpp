@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fieldledger/document.h"
+#include "support/writers.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "writer/write_raw_data.h"
@@ -126,10 +127,10 @@ TEST(FieldLedgerSetupRecords, BackBearingBeforeAnyStationAndTargetWithoutPrismVa
 struct XmlWriter {
     explicit XmlWriter(int angleUnit, int distanceUnit = 0, int pressureUnit = 2,
                        int temperatureUnit = 0)
-        : writer(3, 0.0, 1100.0, sink, "job.xml")
+        : writer(EmitterOf(FormatId::FieldLedger, sink, 1100), true, "job.xml")
     {
-        writer.WriteHeaderRecord("", angleUnit, distanceUnit, pressureUnit, temperatureUnit, true,
-                                 true);
+        writer.WriteHeaderRecord("", Units(angleUnit, distanceUnit, pressureUnit, temperatureUnit),
+                                 true, true);
         writer.WriteJobRecord("JOB", false, true, false, Stamp);
         sink.Lines.clear();
     }

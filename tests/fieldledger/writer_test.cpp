@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fieldledger/fieldledger_golden.h"
+#include "support/writers.h"
 #include "util/line_sink.h"
 #include "writer/write_raw_data.h"
 
@@ -23,12 +24,11 @@ std::size_t CountContaining(const std::vector<std::string> &lines, const std::st
 TEST(FieldLedgerWriter, HeaderJobAndScaleRecords)
 {
     MemoryLineSink sink;
-    TWriteRawData writer(3, 0.0, 1100.0, sink, "");
-    // A pressure code out of range keeps the one before; the display
-    // settings follow what the writer kept.
-    writer.WriteHeaderRecord("", 1, 1, 0, 1, false, true);
-    writer.WriteHeaderRecord("", 2, 2, 9, 0, true, true);
-    writer.SetFieldLedgerTimeStamp("2026-05-06T07:08:09");
+    TWriteRawData writer(EmitterOf(FormatId::FieldLedger, sink, 1100), true, "");
+    // The display settings follow the last header record.
+    writer.WriteHeaderRecord("", test::Units(1, 1, 0, 1), false, true);
+    writer.WriteHeaderRecord("", test::Units(2, 2, 0, 0), true, true);
+    writer.SetJobTimeStamp("2026-05-06T07:08:09");
     writer.WriteJobRecord("  SITE 7        ", false, true, false, "not a time stamp");
     // Only scales from 0.5 to 2.0 make a coordinate system.
     for (double scale : {0.4999, 2.0001, 0.5, 2.0})

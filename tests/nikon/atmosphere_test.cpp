@@ -5,6 +5,7 @@
 #include "nikon/golden_files.h"
 #include "nikon/reader.h"
 #include "nikon/run_state.h"
+#include "support/writers.h"
 #include "util/line_sink.h"
 #include "util/lines.h"
 #include "writer/write_raw_data.h"
@@ -23,15 +24,14 @@ TEST(AtmosphereComment, EveryForm)
 
 // The run after reading text into the format, with the run's own clock at
 // 2024-01-02 03:04:05.
-RunState ReadWithRunClock(const char *text, unsigned char format)
+RunState ReadWithRunClock(const char *text, FormatId format)
 {
     std::vector<std::string> lines = SplitLines(text);
     RunState run;
-    run.OutputFormat = format;
     run.DateText = "2024-01-02";
     run.TimeText = "03:04:05";
     MemoryLineSink sink;
-    TWriteRawData writer(format, 0.0, 1130.0, sink, "");
+    TWriteRawData writer(test::EmitterOf(format, sink, 1130), FormatOf(format).KeepsTimeStamps, "");
     ReadNikonRecords(lines, run, writer);
     return run;
 }
@@ -43,7 +43,7 @@ TEST(AtmosphereComment, DateAtTheEndSetsDateAndTime)
     const RunState run = ReadWithRunClock("CO,JOB\n"
                                           "ST,1,,2,,1.500,0.00000\n"
                                           "CO,TEMP:15C PRESS:1013.2HPA 12-MAR-2003 14:38:20\n",
-                                          FormatDc);
+                                          FormatId::Dc);
     EXPECT_EQ(run.DateText, "2003-03-12");
     EXPECT_EQ(run.TimeText, "14:38:20");
 }
@@ -73,9 +73,9 @@ TEST(AtmosphereComment, LastTimeReadStaysInTheRun)
          "07:08:09"},
     };
     for (const Case &c : cases) {
-        for (unsigned char format : {FormatKel, FormatDc, FormatFieldLedger})
+        for (FormatId format : {FormatId::Kel, FormatId::Dc, FormatId::FieldLedger})
             EXPECT_EQ(ReadWithRunClock(c.Text, format).TimeText, c.Time)
-                << c.Text << " format " << int(format);
+                << c.Text << " format " << FormatOf(format).Command;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "nikon/nikon_reader.h"
 #include "nikon/run_state.h"
 #include "support/test_support.h"
+#include "support/writers.h"
 #include "util/line_sink.h"
 #include "writer/write_raw_data.h"
 
@@ -16,10 +17,10 @@ using namespace rawbridge;
 namespace {
 
 struct HeaderRun {
-    explicit HeaderRun(std::vector<std::string> lines, unsigned char format = FormatDc)
-        : Lines(std::move(lines)), Writer(format, 0.0, 1070.0, Sink, Dir.File("out.xml"))
+    explicit HeaderRun(std::vector<std::string> lines, FormatId format = FormatId::Dc)
+        : Lines(std::move(lines)), Writer(test::EmitterOf(format, Sink),
+                                          FormatOf(format).KeepsTimeStamps, Dir.File("out.xml"))
     {
-        Run.OutputFormat = format;
         Run.DateText = "2000-01-01";
         Run.TimeText = "00:00:00";
         Reader = std::make_unique<NikonReader>(Lines, Run, Writer);
@@ -96,23 +97,31 @@ TEST(ReadNikonHeader, UnitRules)
 {
     struct Case {
         std::vector<std::string> lines;
-        unsigned char format;
+        FormatId format;
         int distance, angle, temperature, pressure;
         double angleFactor, temperatureValue, pressureValue;
     } cases[] = {
-        {{}, FormatDc, 0, 0, 0, 2, 1.0, NullValue, NullValue},
-        {{"CO,Dist Units: Feet"}, FormatDc, 1, 0, 1, 1, 1.0, NullValue, NullValue},
+        {{}, FormatId::Dc, 0, 0, 0, 2, 1.0, NullValue, NullValue},
+        {{"CO,Dist Units: Feet"}, FormatId::Dc, 1, 0, 1, 1, 1.0, NullValue, NullValue},
         // US survey feet in every format.
-        {{"CO,Dist Units: Feet US"}, FormatDc, 2, 0, 1, 1, 1.0, NullValue, NullValue},
-        {{"CO,Dist Units: Feet US"}, FormatKel, 2, 0, 1, 1, 1.0, NullValue, NullValue},
-        {{"CO,Dist Units: Feet US"}, FormatFieldLedger, 2, 0, 1, 1, 1.0, NullValue, NullValue},
-        {{"CO,Angle Units: Gons"}, FormatDc, 0, 1, 0, 2, 1.0, NullValue, NullValue},
-        {{"CO,Angle Units: Mils"}, FormatDc, 0, 2, 0, 2, 1.0, NullValue, NullValue},
-        {{"CO,Angle Units: Mils 0"}, FormatDc, 0, 2, 0, 2, 1.0, NullValue, NullValue},
-        {{"CO,Angle Units: Mils 6000"}, FormatDc, 0, 1, 0, 2, 400.0 / 6000.0, NullValue, NullValue},
-        {{"CO,Angle Units: Mils x"}, FormatDc, 0, 2, 0, 2, 1.0, NullValue, NullValue},
+        {{"CO,Dist Units: Feet US"}, FormatId::Dc, 2, 0, 1, 1, 1.0, NullValue, NullValue},
+        {{"CO,Dist Units: Feet US"}, FormatId::Kel, 2, 0, 1, 1, 1.0, NullValue, NullValue},
+        {{"CO,Dist Units: Feet US"}, FormatId::FieldLedger, 2, 0, 1, 1, 1.0, NullValue, NullValue},
+        {{"CO,Angle Units: Gons"}, FormatId::Dc, 0, 1, 0, 2, 1.0, NullValue, NullValue},
+        {{"CO,Angle Units: Mils"}, FormatId::Dc, 0, 2, 0, 2, 1.0, NullValue, NullValue},
+        {{"CO,Angle Units: Mils 0"}, FormatId::Dc, 0, 2, 0, 2, 1.0, NullValue, NullValue},
+        {{"CO,Angle Units: Mils 6000"},
+         FormatId::Dc,
+         0,
+         1,
+         0,
+         2,
+         400.0 / 6000.0,
+         NullValue,
+         NullValue},
+        {{"CO,Angle Units: Mils x"}, FormatId::Dc, 0, 2, 0, 2, 1.0, NullValue, NullValue},
         {{"CO,Temperature: 15 C", "CO,Pressure: 1013 hPa"},
-         FormatDc,
+         FormatId::Dc,
          0,
          0,
          0,
@@ -121,7 +130,7 @@ TEST(ReadNikonHeader, UnitRules)
          15.0,
          1013.0},
         {{"CO,Dist Units: Feet", "CO,Temperature: 59 Fahrenheit", "CO,Pressure: 29.92 inHg"},
-         FormatDc,
+         FormatId::Dc,
          1,
          0,
          1,
@@ -130,7 +139,7 @@ TEST(ReadNikonHeader, UnitRules)
          59.0,
          29.92},
         {{"CO,Dist Units: Feet", "CO,Temperature: 15 Celsius", "CO,Pressure: 760 mmHg"},
-         FormatDc,
+         FormatId::Dc,
          1,
          0,
          0,
@@ -140,7 +149,7 @@ TEST(ReadNikonHeader, UnitRules)
          760.0},
         // No unit word matches: hPa; no blank: no value.
         {{"CO,Pressure: 1013 mbar", "CO,Temperature: 15"},
-         FormatDc,
+         FormatId::Dc,
          0,
          0,
          0,
@@ -152,10 +161,10 @@ TEST(ReadNikonHeader, UnitRules)
     for (const Case &c : cases) {
         HeaderRun h(c.lines, c.format);
         std::string what = c.lines.empty() ? "no keys" : c.lines.front();
-        EXPECT_EQ(h.Reader->DistanceUnit, c.distance) << what;
-        EXPECT_EQ(h.Reader->AngleUnit, c.angle) << what;
-        EXPECT_EQ(h.Reader->TemperatureUnit, c.temperature) << what;
-        EXPECT_EQ(h.Reader->PressureUnit, c.pressure) << what;
+        EXPECT_EQ(CodeOf(h.Reader->DistanceUnit), c.distance) << what;
+        EXPECT_EQ(CodeOf(h.Reader->AngleUnit), c.angle) << what;
+        EXPECT_EQ(CodeOf(h.Reader->TemperatureUnit), c.temperature) << what;
+        EXPECT_EQ(CodeOf(h.Reader->PressureUnit), c.pressure) << what;
         EXPECT_EQ(h.Reader->AngleFactor, c.angleFactor) << what;
         EXPECT_EQ(h.Reader->HeaderTemperature, c.temperatureValue) << what;
         EXPECT_EQ(h.Reader->HeaderPressure, c.pressureValue) << what;

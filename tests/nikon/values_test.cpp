@@ -13,6 +13,15 @@
 
 using namespace rawbridge;
 
+namespace {
+
+units::Angle Unit(int code)
+{
+    return static_cast<units::Angle>(code);
+}
+
+} // namespace
+
 TEST(NextField, SplitsAtTheFirstSeparatorAndTrimsBlanksOnly)
 {
     struct Case {
@@ -96,13 +105,13 @@ TEST(DmsToDegrees, IgnoresTheLocale)
 
 TEST(AngleFromRaw, ConvertsByTheJobsAngleUnit)
 {
-    EXPECT_DOUBLE_EQ(AngleFromRaw(90.3, 0, 1.0), 90.5);
-    EXPECT_EQ(AngleFromRaw(123.4567, 1, 1.0), 123.4567);
-    EXPECT_EQ(AngleFromRaw(1600.0, 2, 1.0), 1600.0);
+    EXPECT_DOUBLE_EQ(AngleFromRaw(90.3, Unit(0), 1.0), 90.5);
+    EXPECT_EQ(AngleFromRaw(123.4567, Unit(1), 1.0), 123.4567);
+    EXPECT_EQ(AngleFromRaw(1600.0, Unit(2), 1.0), 1600.0);
     // A 6000-mil circle: 1500 mils are 100 gons.
-    EXPECT_DOUBLE_EQ(AngleFromRaw(1500.0, 1, 400.0 / 6000.0), 100.0);
+    EXPECT_DOUBLE_EQ(AngleFromRaw(1500.0, Unit(1), 400.0 / 6000.0), 100.0);
     for (int unit = 0; unit < 3; ++unit)
-        EXPECT_EQ(AngleFromRaw(NullValue, unit, 1.0), NullValue);
+        EXPECT_EQ(AngleFromRaw(NullValue, Unit(unit), 1.0), NullValue);
 }
 
 TEST(NormalizeAngle, BringsAnglesIntoOneFullCircle)
@@ -128,14 +137,13 @@ TEST(NormalizeAngle, BringsAnglesIntoOneFullCircle)
         {401, 1, 1},
         {-100, 2, 6300},
         {19200, 2, 6400},
-        {-10, 7, 350}, // an unknown unit counts in degrees
     };
     for (const Case &c : cases)
-        EXPECT_EQ(NormalizeAngle(c.angle, c.unit), c.normalized)
+        EXPECT_EQ(NormalizeAngle(c.angle, Unit(c.unit)), c.normalized)
             << "angle " << c.angle << " unit " << c.unit;
     // Repeated subtraction of whole circles is exact here, so is the result.
-    EXPECT_EQ(NormalizeAngle(370.1, 0), 370.1 - 360.0);
-    EXPECT_EQ(NormalizeAngle(-0.1, 0), -0.1 + 360.0);
+    EXPECT_EQ(NormalizeAngle(370.1, Unit(0)), 370.1 - 360.0);
+    EXPECT_EQ(NormalizeAngle(-0.1, Unit(0)), -0.1 + 360.0);
 }
 
 TEST(FaceFromVerticalAngle, SplitsTheCircleByTheZeroOfTheVerticalAngle)
@@ -151,10 +159,10 @@ TEST(FaceFromVerticalAngle, SplitsTheCircleByTheZeroOfTheVerticalAngle)
         {0, false, 270, '1'},      {0, false, 89.99, '1'}, {0, false, 269.99, '2'},
         {1, true, 200, '2'},       {1, true, 199.99, '1'}, {1, false, 100, '2'},
         {2, true, 3200, '2'},      {2, true, 6399, '2'},   {2, false, 4800, '1'},
-        {0, true, NullValue, '1'}, {5, true, 180, '2'},
+        {0, true, NullValue, '1'},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FaceFromVerticalAngle(c.unit, c.zenith, c.angle), c.face)
+        EXPECT_EQ(FaceFromVerticalAngle(Unit(c.unit), c.zenith, c.angle), c.face)
             << "unit " << c.unit << " zenith " << c.zenith << " angle " << c.angle;
 }
 
@@ -230,8 +238,8 @@ TEST(AngleFieldFromRaw, AgreesWithTheNumberOfTheField)
                                  "--1"};
     for (const char *text : fixed)
         for (int unit = 0; unit < 3; ++unit)
-            EXPECT_EQ(AngleFieldFromRaw(text, unit, 0.0625),
-                      AngleFromRaw(NumberOrNull(text), unit, 0.0625))
+            EXPECT_EQ(AngleFieldFromRaw(text, Unit(unit), 0.0625),
+                      AngleFromRaw(NumberOrNull(text), Unit(unit), 0.0625))
                 << text;
     for (int i = 0; i < 100000; ++i) {
         std::string text = kind(random) == 0 ? "-" : "";
@@ -239,8 +247,8 @@ TEST(AngleFieldFromRaw, AgreesWithTheNumberOfTheField)
             text += static_cast<char>('0' + digit(random));
         if (kind(random) < 8)
             text.insert(text.size() - std::min<std::size_t>(text.size(), kind(random)), ".");
-        double want = AngleFromRaw(NumberOrNull(text), 0, 1.0);
-        double got = AngleFieldFromRaw(text, 0, 1.0);
+        double want = AngleFromRaw(NumberOrNull(text), Unit(0), 1.0);
+        double got = AngleFieldFromRaw(text, Unit(0), 1.0);
         EXPECT_TRUE(got == want && std::signbit(got) == std::signbit(want))
             << text << ": " << got << " instead of " << want;
     }
@@ -287,8 +295,9 @@ TEST(NextNumberField, AgreesWithTheSplitField)
         EXPECT_EQ(fused, split) << '"' << text << '"';
         for (int unit = 0; unit < 3; ++unit) {
             std::string_view splitAngle = text, fusedAngle = text;
-            const double wantAngle = AngleFieldFromRaw(NextField(splitAngle, ','), unit, 0.0625);
-            const double gotAngle = NextAngleField(fusedAngle, unit, 0.0625);
+            const double wantAngle =
+                AngleFieldFromRaw(NextField(splitAngle, ','), Unit(unit), 0.0625);
+            const double gotAngle = NextAngleField(fusedAngle, Unit(unit), 0.0625);
             EXPECT_TRUE(same(gotAngle, wantAngle)) << '"' << text << "\" unit " << unit;
             EXPECT_EQ(fusedAngle, splitAngle) << '"' << text << '"';
         }

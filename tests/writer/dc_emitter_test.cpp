@@ -40,7 +40,7 @@ bool MatchesPattern(std::string_view text, std::string_view pattern)
 TEST(DcEmitter, HeaderBlockOfATypicalJob)
 {
     DcWriter dc;
-    dc.writer.WriteHeaderRecord("12-Mar-24 09:15", 0, 0, 0, 0, true, true);
+    dc.writer.WriteHeaderRecord("12-Mar-24 09:15", test::Units(0, 0, 0, 0), true, true);
     dc.writer.WriteJobRecord("BRIDGE", false, true, false, "2024-03-12T09:15:00");
     dc.writer.WriteNote("T-P CORRECTION ON");
     dc.writer.WriteInstrumentRecord("Nikon DTM-352", "", "1.10", "w", "0", N, N, -30.0, 275.0,
@@ -106,13 +106,11 @@ TEST(DcEmitter, HeaderFlagsAndUnitDigits)
         {0, 0, 0, 0, true, true, "111111"},
         {1, 2, 2, 1, false, false, "233222"},
         {2, 1, 1, 0, true, false, "322112"},
-        // Digits come from the arguments: the first character of code + 1.
-        {9, -1, -5, 98, true, true, "10-911"},
     };
     for (const Case &c : cases) {
         DcWriter dc;
-        dc.writer.WriteHeaderRecord("d", c.angle, c.distance, c.pressure, c.temperature,
-                                    c.northEast, c.flag);
+        dc.writer.WriteHeaderRecord(
+            "d", test::Units(c.angle, c.distance, c.pressure, c.temperature), c.northEast, c.flag);
         EXPECT_EQ(dc.One(), std::string("00NMTH V10-70       0000"
                                         "d               ") +
                                 c.tail);
@@ -130,7 +128,7 @@ TEST(DcEmitter, HeaderDateText)
 {
     // Leading blanks of a given text stay.
     DcWriter given;
-    given.writer.WriteHeaderRecord("  X", 0, 0, 0, 0, true, true);
+    given.writer.WriteHeaderRecord("  X", test::Units(0, 0, 0, 0), true, true);
     EXPECT_EQ(given.One(), "00NMTH V10-70       0000"
                            "  X             "
                            "111111");
@@ -138,7 +136,7 @@ TEST(DcEmitter, HeaderDateText)
     // A blank text gives the time of the conversion: dd-mmm-yy hh:nn, then a blank.
     for (const char *blank : {"", "   ", " \t\r "}) {
         DcWriter dc;
-        dc.writer.WriteHeaderRecord(blank, 0, 0, 0, 0, true, true);
+        dc.writer.WriteHeaderRecord(blank, test::Units(0, 0, 0, 0), true, true);
         std::string line = dc.One();
         ASSERT_EQ(line.size(), 46u);
         EXPECT_EQ(line.substr(0, 24), "00NMTH V10-70       0000");
@@ -190,7 +188,7 @@ TEST(DcEmitter, StationsPointsAndCodeContinuations)
     const std::string code16 = "ABCDEFGHIJKLMNOP";
     const std::string code17 = code16 + "Q";
     DcWriter dc;
-    dc.writer.WriteHeaderRecord("d", 0, 0, 0, 0, true, true); // north first
+    dc.writer.WriteHeaderRecord("d", test::Units(0, 0, 0, 0), true, true); // north first
     dc.Take();
 
     std::string station = "S1";
@@ -266,7 +264,7 @@ TEST(DcEmitter, StationsPointsAndCodeContinuations)
 
     // An east-first job swaps the two horizontal columns.
     DcWriter en;
-    en.writer.WriteHeaderRecord("d", 0, 0, 0, 0, false, true);
+    en.writer.WriteHeaderRecord("d", test::Units(0, 0, 0, 0), false, true);
     en.Take();
     en.writer.WritePointRecord("P1", "", "KI", 1000.0, 5000.0, N);
     EXPECT_EQ(en.One(), "69KI"

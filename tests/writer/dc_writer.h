@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/writers.h"
 #include "util/line_sink.h"
 #include "writer/write_raw_data.h"
 
@@ -18,7 +19,7 @@ inline std::string Sp(int n)
 
 struct DcWriter {
     MemoryLineSink sink;
-    TWriteRawData writer{2, 0.0, 1070.0, sink, ""};
+    TWriteRawData writer{EmitterOf(FormatId::Dc, sink), false, ""};
     // The lines written since the last call.
     std::vector<std::string> Take()
     {

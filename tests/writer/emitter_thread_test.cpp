@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/writers.h"
 #include "util/failure_reason.h"
 #include "util/line_sink.h"
 #include "util/number.h"
@@ -20,7 +21,7 @@ namespace {
 
 // A job of every kind of record, long enough to fill many batches: units,
 // prism values and target heights change on the way, and some texts are
-// longer than a short text's length byte can say.
+// longer than a batch's room for texts.
 void WriteJob(TWriteRawData &writer, int records)
 {
     std::uint32_t seed = 12345;
@@ -29,7 +30,7 @@ void WriteJob(TWriteRawData &writer, int records)
         return (seed >> 8) % 1000;
     };
     auto number = [&next] { return static_cast<double>(next()) / 7.0 - 40.0; };
-    writer.WriteHeaderRecord("12-Mar-2003 14:38:20", 0, 0, 2, 0, true, true);
+    writer.WriteHeaderRecord("12-Mar-2003 14:38:20", test::Units(0, 0, 2, 0), true, true);
     writer.WriteJobRecord("JOB", true, false, false, "2003-03-12T14:38:20");
     writer.WriteInstrumentRecord("Nikon DTM-352", "123456", "1.10", "", "", NullValue, 0.0, -30.0,
                                  275.0, 106.0);
@@ -46,9 +47,11 @@ void WriteJob(TWriteRawData &writer, int records)
         case 1: writer.WriteTargetHeight(1.0 + static_cast<double>(next() % 4) / 10.0); break;
         case 2: writer.SetPrismConstants(-static_cast<double>(next() % 3) * 10.0, 0.0); break;
         case 3:
-            writer.WriteHeaderRecord("x", static_cast<int>(next() % 3),
-                                     static_cast<int>(next() % 3), static_cast<int>(next() % 3),
-                                     static_cast<int>(next() % 2), next() % 2 == 0, true);
+            writer.WriteHeaderRecord(
+                "x",
+                test::Units(static_cast<int>(next() % 3), static_cast<int>(next() % 3),
+                            static_cast<int>(next() % 3), static_cast<int>(next() % 2)),
+                next() % 2 == 0, true);
             break;
         case 4: writer.WriteNote(std::string(next() % 2 ? 40 : 300, 'n') + name); break;
         case 5:
@@ -82,17 +85,20 @@ void WriteJob(TWriteRawData &writer, int records)
 }
 
 struct Format {
-    unsigned char Code;
-    double FileVersion, ProductVersion;
+    FormatId Id;
+    int ProductVersion;
 };
 
-const Format Formats[] = {{1, 0.0, 0.0}, {2, 0.0, 1070.0}, {3, 0.0, 1100.0}, {3, 4.0, 1130.0}};
+const Format Jobs[] = {{FormatId::Kel, 0},
+                       {FormatId::Dc, 0},
+                       {FormatId::FieldLedger, 1100},
+                       {FormatId::FieldLedger, 1130}};
 
 std::string Converted(const Format &format, EmitterThreading threading, int records)
 {
     MemoryLineSink sink;
     {
-        TWriteRawData writer(format.Code, format.FileVersion, format.ProductVersion, sink, "",
+        TWriteRawData writer(test::EmitterOf(format.Id, sink, format.ProductVersion), true, "",
                              threading);
         WriteJob(writer, records);
         writer.FinishOutput();
@@ -123,14 +129,14 @@ private:
 
 TEST(EmitterThread, WritesWhatTheCallersThreadWrites)
 {
-    for (const Format &format : Formats) {
+    for (const Format &format : Jobs) {
         const std::string own = Converted(format, EmitterThreading::Own, 20000);
         const std::string caller = Converted(format, EmitterThreading::Caller, 20000);
         // The first difference only: the texts are megabytes long.
         auto differ = std::mismatch(own.begin(), own.end(), caller.begin(), caller.end());
         EXPECT_TRUE(own == caller)
-            << "format " << int(format.Code) << " " << format.ProductVersion << ": " << own.size()
-            << " and " << caller.size() << " bytes, first difference at "
+            << "format " << FormatOf(format.Id).Command << " " << format.ProductVersion << ": "
+            << own.size() << " and " << caller.size() << " bytes, first difference at "
             << (differ.first - own.begin()) << ": "
             << own.substr(static_cast<std::size_t>(differ.first - own.begin()), 80);
         EXPECT_GT(own.size(), 1000000u); // many batches
@@ -144,7 +150,8 @@ TEST(EmitterThread, FailureOnItsThreadReachesTheCaller)
         FailingSink sink(failAt);
         bool raised = false;
         try {
-            TWriteRawData writer(2, 0.0, 1070.0, sink, "", EmitterThreading::Own);
+            TWriteRawData writer(test::EmitterOf(FormatId::Dc, sink), false, "",
+                                 EmitterThreading::Own);
             WriteJob(writer, 20000);
             writer.FinishOutput();
         } catch (const IoError &) {
@@ -160,11 +167,10 @@ TEST(EmitterThread, FailureOnItsThreadReachesTheCaller)
 TEST(EmitterThread, AConversionGivenUpDropsTheRest)
 {
     // No FinishOutput: the writer goes away mid-job, as on a reader's error.
-    const Format dc = Formats[1];
+    const Format dc = Jobs[1];
     MemoryLineSink sink;
     {
-        TWriteRawData writer(dc.Code, dc.FileVersion, dc.ProductVersion, sink, "",
-                             EmitterThreading::Own);
+        TWriteRawData writer(test::EmitterOf(dc.Id, sink), false, "", EmitterThreading::Own);
         WriteJob(writer, 20000);
     }
     const std::string whole = Converted(dc, EmitterThreading::Caller, 20000);

@@ -1,27 +1,30 @@
 // The KEL emitter driven the way TWriteRawData drives it: through
-// MakeKelEmitter, with a WriterState that the test changes between records
-// as the writer would, and lines caught in memory.
+// MakeKelEmitter, each record one value, and lines caught in memory.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "formats/kel/kel_emitter.h"
 #include "support/test_support.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "writer/emitter.h"
-#include "formats/kel/kel_emitter.h"
 
 using namespace rawbridge;
 using rawbridge::test::ToCrLf;
 
 namespace {
 
+// An observation with the target height and prism constant that the writer
+// would hand on with it.
 ObservationValues Obs(const char *point, const char *code, double slopeDistance,
-                      double verticalAngle, double horizontalAngle, char face)
+                      double verticalAngle, double horizontalAngle, char face,
+                      double targetHeight = 2.0, double prismConstant = -30.0)
 {
     return {"ST2",         point,           code, slopeDistance,
-            verticalAngle, horizontalAngle, face, "2024-05-06T10:11:12"};
+            verticalAngle, horizontalAngle, face, "2024-05-06T10:11:12",
+            targetHeight,  prismConstant};
 }
 
 struct KelJob {
@@ -32,50 +35,39 @@ struct KelJob {
     const char *expected;         // LF line ends here; the file has CR LF
 };
 
-// One small job: every record kind once, in job units. The writer keeps the
-// target height and prism constant, so the test sets them where a target
-// record and the instrument record would have.
+// One small job: every record kind once, in job units, as the writer hands
+// the values on.
 std::string RunJob(const KelJob &job)
 {
-    WriterState state;
-    state.Format = 1;
     MemoryLineSink sink;
-    auto kel = MakeKelEmitter(state, sink);
+    auto kel = MakeKelEmitter(sink, EmitterSettings{});
+    const JobUnits units{static_cast<units::Angle>(job.angleUnit),
+                         static_cast<units::Distance>(job.distanceUnit),
+                         static_cast<units::Temperature>(job.temperatureUnit),
+                         static_cast<units::Pressure>(job.pressureUnit)};
+    kel->HeaderRecord({"06-May-24 10:11", units, job.northEast, false});
+    kel->JobRecord({"Site 7          ", job.atmosCorrection, job.curvRefCorrection, false,
+                    "2024-05-06T10:11:12"});
+    kel->ScaleFactor({1.0});
+    kel->InstrumentRecord({"NIKON", "123456", "1.0", 0.0, 0.0, 0.0, 1.0, 850.0});
 
-    state.AngleUnit = job.angleUnit;
-    state.DistanceUnit = job.distanceUnit;
-    state.TemperatureUnit = job.temperatureUnit;
-    state.PressureUnit = job.pressureUnit;
-    state.NorthEastOrder = job.northEast;
-    kel->HeaderRecord("06-May-24 10:11", job.angleUnit, job.distanceUnit, job.pressureUnit,
-                      job.temperatureUnit, job.northEast, false);
-    state.AtmosCorrection = job.atmosCorrection;
-    state.CurvRefCorrection = job.curvRefCorrection;
-    kel->JobRecord("Site 7          ", job.atmosCorrection, job.curvRefCorrection, false,
-                   "2024-05-06T10:11:12");
-    kel->ScaleFactor(1.0);
-    kel->InstrumentRecord("NIKON", "123456", "1.0", 0.0, 0.0, 0.0, 1.0, 850.0);
+    kel->StationRecord({"ST1", "CTRL", "TP", 1.5, 1000.25, 2000.5, 100.125});
+    kel->StationRecord({"ST2", "", "RS", 1.6, NullValue, NullValue, NullValue});
+    kel->BacksightRecord({"ST2", "ST1", "TP", 90.0, 45.5});
+    kel->Observation(Obs("P1", "TREE", 25.25, 90.0, 100.0, '1', NullValue, 0.0));
 
-    kel->StationRecord("ST1", "CTRL", "TP", 1.5, 1000.25, 2000.5, 100.125);
-    kel->StationRecord("ST2", "", "RS", 1.6, NullValue, NullValue, NullValue);
-    kel->BacksightRecord("ST2", "ST1", "TP", 90.0, 45.5);
-    kel->Observation(Obs("P1", "TREE", 25.25, 90.0, 100.0, '1'));
-
-    state.LastTargetHeight = 2.0;
-    state.PrismConstant = -30.0;
-    kel->TargetRecord(2.0);
+    kel->TargetRecord({2.0, -30.0, 0.0});
     kel->Observation(Obs("P2", "FENCE", 12.5, 270.25, 300.5, '2'));
     kel->PointRecord({"P3", "CP", "NE", 1010.5, 2020.25, 99.75});
-    kel->AtmosphereRecord(job.pressure, job.temperature);
-    kel->StakeoutObservation(Obs("P4", "STAKE", 10.0, 95.0, 10.0, '1'),
-                             {"D1", 0.01, -0.02, 0.0, "Design D1 dN 0.010 dE -0.020"});
-    kel->OffsetObservation(Obs("P5", "OFS", 30.0, 268.0, 200.0, '2'),
-                           {31.0, 268.5, 201.0, 1.0, 0.5, 0.25});
-    kel->PointRecordWithErrors({"P6", "RES", "RS", 500.0, 600.0, 50.0}, 0.01, 0.02, 0.03);
-    kel->BeginStationResiduals();
-    kel->Residual({"ST1", 4, 0.001, 0.002, 0.003, 0.0, 0.0, 0.0});
-    kel->EndStationResiduals();
-    kel->Note("  End of setup  ");
+    kel->AtmosphereRecord({job.pressure, job.temperature});
+    kel->StakeoutObservation({Obs("P4", "STAKE", 10.0, 95.0, 10.0, '1'), "D1", 0.01, -0.02, 0.0,
+                              "Design D1 dN 0.010 dE -0.020"});
+    kel->OffsetObservation(
+        {Obs("P5", "OFS", 30.0, 268.0, 200.0, '2'), 31.0, 268.5, 201.0, 1.0, 0.5, 0.25});
+    kel->PointRecord({"P6", "RES", "RS", 500.0, 600.0, 50.0, true, 0.01, 0.02, 0.03});
+    const ResectionResidual residual{"ST1", 4, 0.001, 0.002, 0.003, 0.0, 0.0, 0.0};
+    kel->StationResiduals({std::span<const ResectionResidual>(&residual, 1)});
+    kel->Note({"  End of setup  "});
     return sink.Text();
 }
 

@@ -1,16 +1,16 @@
 // KEL fields one at a time: unit conversions, absent values and text fields.
-// One emitter serves a whole table, its WriterState changed between rows, so
-// every row also shows that a line reads the state when it is written.
+// One emitter serves a whole table, a header record between rows, so every
+// row also shows that a line takes the units of the last header.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "formats/kel/kel_emitter.h"
 #include "platform/codepage.h"
 #include "support/test_support.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "writer/emitter.h"
-#include "formats/kel/kel_emitter.h"
 
 using namespace rawbridge;
 using rawbridge::test::CrLf;
@@ -18,9 +18,13 @@ using rawbridge::test::CrLf;
 namespace {
 
 struct KelFixture : ::testing::Test {
-    WriterState state;
     MemoryLineSink sink;
-    std::unique_ptr<RecordEmitter> kel = MakeKelEmitter(state, sink);
+    std::unique_ptr<RecordEmitter> kel = MakeKelEmitter(sink, EmitterSettings{});
+
+    void Header(JobUnits units, bool northEast = false)
+    {
+        kel->HeaderRecord({"", units, northEast, true});
+    }
 
     // The lines written by one call.
     template <typename Call> std::vector<std::string> LinesOf(Call call)
@@ -41,7 +45,7 @@ using KelText = KelFixture;
 
 TEST_F(KelHeader, UnitsNeverSetGiveTheDefaults)
 {
-    kel->JobRecord("Nikon Data", false, true, false, "");
+    kel->JobRecord({"Nikon Data", false, false, false, ""});
     EXPECT_EQ(sink.Text(), CrLf({
                                R"(JOB,"Nikon Data")",
                                "VERSION,1",
@@ -58,16 +62,14 @@ TEST_F(KelHeader, UnitsNeverSetGiveTheDefaults)
                            }));
 }
 
-TEST_F(KelHeader, JobNameKeepsItsBlanksAndUnknownUnitCodesAddNothing)
+TEST_F(KelHeader, JobNameKeepsItsBlanks)
 {
-    state.DistanceUnit = 3;
-    state.AngleUnit = 9;
-    state.TemperatureUnit = 2;
-    state.PressureUnit = 2;
-    auto lines = LinesOf([&] { kel->JobRecord(" Job 1\t    ", false, false, false, ""); });
+    Header({units::Angle::Gons, units::Distance::UsSurveyFeet, units::Temperature::Fahrenheit,
+            units::Pressure::Hectopascals});
+    auto lines = LinesOf([&] { kel->JobRecord({" Job 1\t    ", false, false, false, ""}); });
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "JOB,\" Job 1\t    \"");
-    EXPECT_EQ(lines[2], "DISPLAY UNITS,MBAR");
+    EXPECT_EQ(lines[2], "DISPLAY UNITS,USFEET,GONS,FAHRENHEIT,MBAR");
 }
 
 TEST_F(KelAngles, RadiansByTheAngleUnitOfTheMoment)
@@ -77,14 +79,17 @@ TEST_F(KelAngles, RadiansByTheAngleUnitOfTheMoment)
         double value;
         const char *field;
     } cases[] = {
-        {0, 90.0, "1.5707963267949"},   {1, 100.0, "1.5707963267949"},
-        {2, 1600.0, "1.5707963267949"}, {7, 90.0, "1.5707963267949"}, // any other code: degrees
-        {0, -45.0, "-0.7853981633974"}, {1, 400.0, "6.2831853071796"},
-        {2, 0.0, "0.0000000000000"},    {1, NullValue, ""},
+        {0, 90.0, "1.5707963267949"},
+        {1, 100.0, "1.5707963267949"},
+        {2, 1600.0, "1.5707963267949"},
+        {0, -45.0, "-0.7853981633974"},
+        {1, 400.0, "6.2831853071796"},
+        {2, 0.0, "0.0000000000000"},
+        {1, NullValue, ""},
     };
     for (const Case &c : cases) {
-        state.AngleUnit = c.angleUnit;
-        auto lines = LinesOf([&] { kel->BacksightRecord("S", "B", "TP", c.value, c.value); });
+        Header({static_cast<units::Angle>(c.angleUnit)});
+        auto lines = LinesOf([&] { kel->BacksightRecord({"S", "B", "TP", c.value, c.value}); });
         EXPECT_EQ(lines,
                   std::vector<std::string>{std::string("BS,\"B\",") + c.field + "," + c.field})
             << int(c.angleUnit) << " " << c.value;
@@ -105,12 +110,11 @@ TEST_F(KelLengths, StationAndObservationInMetresPointsAsReceived)
         {2, NullValue, ""},
     };
     for (const Case &c : cases) {
-        state.DistanceUnit = c.distanceUnit;
-        state.LastTargetHeight = c.value;
+        Header({units::Angle::Degrees, static_cast<units::Distance>(c.distanceUnit)});
         const std::string m = c.metres;
         auto lines = LinesOf([&] {
-            kel->StationRecord("S", "", "TP", c.value, c.value, c.value, c.value);
-            kel->Observation({"S", "P", "", c.value, 90.0, 0.0, '1', ""});
+            kel->StationRecord({"S", "", "TP", c.value, c.value, c.value, c.value});
+            kel->Observation({"S", "P", "", c.value, 90.0, 0.0, '1', "", c.value, 0.0});
             kel->PointRecord({"P", "", "NE", c.value, c.value, c.value});
         });
         std::string asReceived = c.value == NullValue ? "" : FormatFixed(c.value, 13);
@@ -127,10 +131,10 @@ TEST_F(KelLengths, StationAndObservationInMetresPointsAsReceived)
 
 TEST_F(KelLengths, StationFieldsInNorthEastOrderWhateverTheJobOrder)
 {
-    state.NorthEastOrder = true;
+    Header({}, true);
     auto lines = LinesOf([&] {
-        kel->StationRecord("A1", "", "TP", 1.5, 1.0, 2.0, 3.0);
-        kel->StationRecord("A2", "", "TP", 1.5, NullValue, NullValue, NullValue);
+        kel->StationRecord({"A1", "", "TP", 1.5, 1.0, 2.0, 3.0});
+        kel->StationRecord({"A2", "", "TP", 1.5, NullValue, NullValue, NullValue});
         kel->PointRecord({"P", "", "NE", 1.0, 2.0, 3.0});
     });
     EXPECT_EQ(
@@ -157,9 +161,13 @@ TEST_F(KelAtmosphere, CelsiusAndMillibarWithTwoDecimals)
         {1, 1, 1.0e307, -40.0, {"TEMP,-40.00", "PRESS,"}}, // overflowed to infinity
     };
     for (const Case &c : cases) {
-        state.TemperatureUnit = c.temperatureUnit;
-        state.PressureUnit = c.pressureUnit;
-        EXPECT_EQ(LinesOf([&] { kel->AtmosphereRecord(c.pressure, c.temperature); }), c.lines)
+        Header({units::Angle::Degrees, units::Distance::Metres,
+                static_cast<units::Temperature>(c.temperatureUnit),
+                static_cast<units::Pressure>(c.pressureUnit)});
+        EXPECT_EQ(LinesOf([&] {
+                      kel->AtmosphereRecord({c.pressure, c.temperature});
+                  }),
+                  c.lines)
             << c.pressure << " " << c.temperature;
     }
 }
@@ -170,12 +178,18 @@ TEST_F(KelText, TrimmedQuotedCodesCutNotesWhole)
     const std::string note100(100, 'n');
     const std::string controlCode = std::string("\x01") + "code\x1f";
     auto lines = LinesOf([&] {
-        kel->Observation({"S", "\t P1 \r", " " + code20 + " ", 1.0, 0.0, 0.0, '2', ""});
+        const std::string code = " " + code20 + " ";
+        const std::string note = "  " + note100 + "\r\n";
+        kel->Observation({"S", "\t P1 \r", code, 1.0, 0.0, 0.0, '2', "", NullValue, 0.0});
         kel->PointRecord({" P\"2,x ", controlCode, "NE", 0.0, 0.0, 0.0});
-        kel->Note("  " + note100 + "\r\n");
-        kel->Note("");
-        kel->StakeoutObservation({"S", "P3", "", 1.0, 0.0, 0.0, '1', ""},
-                                 {"D", 0.0, 0.0, 0.0, " dN 0.010 "});
+        kel->Note({note});
+        kel->Note({""});
+        kel->StakeoutObservation({{"S", "P3", "", 1.0, 0.0, 0.0, '1', "", NullValue, 0.0},
+                                  "D",
+                                  0.0,
+                                  0.0,
+                                  0.0,
+                                  " dN 0.010 "});
     });
     EXPECT_EQ(
         lines,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/test_support.h"
+#include "support/writers.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "writer/write_raw_data.h"
@@ -15,10 +16,10 @@ using rawbridge::test::ToCrLf;
 TEST(KelWriter, GonUsFeetJobThroughTheWriter)
 {
     MemoryLineSink sink;
-    TWriteRawData writer(1, 3.0, 0.0, sink, "out.kel");
+    TWriteRawData writer(test::EmitterOf(FormatId::Kel, sink), false, "out.kel");
     const std::string ts = "2024-05-06T10:11:12";
 
-    writer.WriteHeaderRecord("06-May-24 10:11", 1, 2, 1, 1, true, false);
+    writer.WriteHeaderRecord("06-May-24 10:11", test::Units(1, 2, 1, 1), true, false);
     writer.WriteJobRecord("Nikon Data      ", false, true, false, ts);
     writer.WriteScaleFactor(1.0);
     std::string station = "   ";
@@ -44,7 +45,7 @@ TEST(KelWriter, GonUsFeetJobThroughTheWriter)
     writer.AddResectionResidual("P5", 0.001, 0.002, 0.003, 0.0, 0.0, 0.0);
     writer.WriteResectionResiduals(true);
     writer.WriteAtmosphereRecord(29.92, 68.0);
-    writer.SetFieldLedgerTimeStamp(ts);
+    writer.SetJobTimeStamp(ts);
     writer.WriteNote("Checked ");
 
     EXPECT_EQ(sink.Text(), ToCrLf(R"(JOB,"Nikon Data      "
@@ -77,7 +78,7 @@ NOTE,"Checked"
 TEST(KelWriter, CorrectionFlagsOfTheJobRecordAndDefaultUnits)
 {
     MemoryLineSink sink;
-    TWriteRawData writer(1, 3.0, 0.0, sink, "out.kel");
+    TWriteRawData writer(test::EmitterOf(FormatId::Kel, sink), false, "out.kel");
     writer.WriteJobRecord("J", true, false, false, "");
     ASSERT_EQ(sink.Lines.size(), 12u);
     EXPECT_EQ(sink.Lines[2], "DISPLAY UNITS,METERS,DMS,CELSIUS,MM");

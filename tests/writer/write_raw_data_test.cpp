@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/writers.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "writer/dc_writer.h"
@@ -14,50 +15,31 @@ using namespace rawbridge;
 using rawbridge::test::DcWriter;
 using rawbridge::test::Sp;
 
-TEST(WriteRawData, UnitsAreKeptOnlyInRange)
-{
-    DcWriter dc;
-    dc.writer.WriteHeaderRecord("x", 2, 1, 2, 1, true, true);
-    dc.writer.WriteHeaderRecord("x", 3, -1, 7, 2, false, true);
-    const WriterState &s = dc.writer.State();
-    EXPECT_EQ(s.AngleUnit, 2);
-    EXPECT_EQ(s.DistanceUnit, 1);
-    EXPECT_EQ(s.PressureUnit, 2);
-    EXPECT_EQ(s.TemperatureUnit, 1);
-    EXPECT_FALSE(s.NorthEastOrder);
-}
-
-TEST(WriteRawData, CorrectionFlagsAreKeptOnlyForKel)
-{
-    MemoryLineSink sink;
-    TWriteRawData kel(1, 0.0, 3.0, sink, "");
-    kel.WriteJobRecord("JOB", true, true, false, "");
-    EXPECT_TRUE(kel.State().AtmosCorrection);
-    EXPECT_TRUE(kel.State().CurvRefCorrection);
-
-    DcWriter dc;
-    dc.writer.WriteJobRecord("JOB", true, true, false, "");
-    EXPECT_FALSE(dc.writer.State().AtmosCorrection);
-    EXPECT_FALSE(dc.writer.State().CurvRefCorrection);
-}
-
 TEST(WriteRawData, InstrumentPrismValues)
 {
-    // Every format keeps the constant; the XML job also takes the offset, in metres.
+    // Every format keeps the constant; the XML job also takes the offset, in
+    // metres, into its target records.
     MemoryLineSink sink;
-    TWriteRawData xml(3, 1.0, 1130.0, sink, "");
-    xml.WriteHeaderRecord("x", 0, 1, 0, 0, true, true);
+    TWriteRawData xml(test::EmitterOf(FormatId::FieldLedger, sink), true, "");
+    xml.WriteHeaderRecord("x", test::Units(0, 1, 0, 0), true, true);
+    xml.WriteJobRecord("J", false, false, false, "2024-01-01T00:00:00");
     xml.WriteInstrumentRecord("Nikon", "", "", "w", "0", NullValue, 10.0, -30.0, 275.0, 106.0);
-    EXPECT_EQ(xml.State().PrismConstant, -30.0);
-    EXPECT_EQ(xml.State().PrismOffset, 10.0 * 0.3048);
+    EXPECT_EQ(xml.PrismConstant(), -30.0);
+    xml.WriteTargetHeight(1.0);
+    xml.FinishOutput();
+    std::string text;
+    for (const std::string &line : sink.Lines)
+        text += line + "\n";
+    EXPECT_NE(text.find("<PrismConstant>-0.030</PrismConstant>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<PrismOffset>3.048</PrismOffset>"), std::string::npos) << text;
 
     DcWriter dc;
     dc.writer.WriteInstrumentRecord("Nikon", "", "", "w", "0", NullValue, 10.0, -30.0, 275.0,
                                     106.0);
     dc.writer.WriteInstrumentRecord("Nikon", "", "", "w", "0", NullValue, 10.0, NullValue, 275.0,
                                     106.0);
-    EXPECT_EQ(dc.writer.State().PrismConstant, -30.0);
-    EXPECT_EQ(dc.writer.State().PrismOffset, 0.0);
+    EXPECT_EQ(dc.writer.PrismConstant(), -30.0);
+    EXPECT_EQ(dc.writer.PrismOffset(), 0.0);
     ASSERT_EQ(dc.Take().size(), 2u); // two instrument records, no target record
 }
 
@@ -116,7 +98,7 @@ TEST(WriteRawData, TargetRecords)
         "0.005           ",
     };
     EXPECT_EQ(dc.Take(), expected);
-    EXPECT_EQ(dc.writer.State().LastTargetHeight, 2.25);
+    EXPECT_EQ(dc.writer.LastTargetHeight(), 2.25);
 }
 
 TEST(WriteRawData, BlankStationNameBecomesStn1InTheCallersVariable)
@@ -248,12 +230,12 @@ TEST(WriteRawData, ScaleFactorRange)
     }
 }
 
-TEST(WriteRawData, UnknownFormatWritesNothing)
+TEST(WriteRawData, NoEmitterWritesNothing)
 {
-    for (unsigned char format : {0, 4, 255}) {
+    {
         MemoryLineSink sink;
-        TWriteRawData writer(format, 0.0, 0.0, sink, "");
-        writer.WriteHeaderRecord("", 0, 0, 0, 0, true, true);
+        TWriteRawData writer(nullptr, false, "");
+        writer.WriteHeaderRecord("", test::Units(0, 0, 0, 0), true, true);
         writer.WriteJobRecord("J", false, true, false, "");
         writer.WriteScaleFactor(1.0);
         writer.WriteInstrumentRecord("N", "", "", "", "", NullValue, NullValue, -30.0, 1.0, 1.0);
@@ -273,7 +255,8 @@ TEST(WriteRawData, UnknownFormatWritesNothing)
         writer.WriteNote("note");
         writer.AddResectionResidual("P", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0);
         writer.WriteResectionResiduals(true);
-        writer.SetFieldLedgerTimeStamp("2024-01-01T00:00:00");
-        EXPECT_TRUE(sink.Lines.empty()) << int(format);
+        writer.SetJobTimeStamp("2024-01-01T00:00:00");
+        writer.FinishOutput();
+        EXPECT_TRUE(sink.Lines.empty());
     }
 }

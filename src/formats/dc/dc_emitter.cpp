@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/dc/dc_records.h"
 #include "platform/clock.h"
 #include "util/date_text.h"
 #include "util/line_buffer.h"
@@ -11,7 +12,6 @@
 #include "util/number.h"
 #include "util/recent_texts.h"
 #include "util/text.h"
-#include "formats/dc/dc_records.h"
 
 namespace rawbridge {
 
@@ -28,10 +28,10 @@ bool Present(double value)
     return value != NullValue && std::isfinite(value);
 }
 
-// The header's unit digit: the first character of the code plus one.
-char UnitDigit(int unit)
+// The header's unit digit: the unit's code plus one.
+template <typename Unit> char UnitDigit(Unit unit)
 {
-    return std::to_string(static_cast<long long>(unit) + 1)[0];
+    return static_cast<char>('1' + CodeOf(unit));
 }
 
 // The serial as the record holds it: a number keeps its own text, with
@@ -46,109 +46,113 @@ std::string SerialField(std::string_view serialNumber)
 
 class DcEmitter : public RecordEmitter {
 public:
-    DcEmitter(const WriterState &state, LineSink &lines) : FState(state), FLines(lines) {}
+    explicit DcEmitter(LineSink &lines) : FLines(lines) {}
 
-    void HeaderRecord(std::string_view dateTime, int angleUnit, int distanceUnit, int pressureUnit,
-                      int temperatureUnit, bool northEastOrder, bool headerFlag) override
+    void HeaderRecord(const HeaderValues &h) override
     {
-        std::string stamp(dateTime);
+        std::string stamp(h.DateTime);
         if (Trim(stamp).empty())
             stamp = TruncateMbcs(ShortDateTimeOf(platform::Now()), 16);
         std::string line = std::string(dc::HeaderLead) + PadRight(stamp, dc::FieldWidth);
-        line += UnitDigit(angleUnit);
-        line += UnitDigit(distanceUnit);
-        line += UnitDigit(pressureUnit);
-        line += UnitDigit(temperatureUnit);
-        line += northEastOrder ? '1' : '2';
-        line += headerFlag ? '1' : '2';
+        line += UnitDigit(h.Units.Angle);
+        line += UnitDigit(h.Units.Distance);
+        line += UnitDigit(h.Units.Pressure);
+        line += UnitDigit(h.Units.Temperature);
+        line += h.NorthEastOrder ? '1' : '2';
+        line += h.HeaderFlag ? '1' : '2';
         Write(line);
+        FNorthEastOrder = h.NorthEastOrder;
     }
 
-    void JobRecord(std::string_view jobName, bool atmosCorrection, bool curvRefCorrection,
-                   bool jobFlag3, std::string_view) override
+    void JobRecord(const JobValues &job) override
     {
-        std::string line = std::string(dc::JobLead) + PadRight(jobName, dc::FieldWidth) +
+        std::string line = std::string(dc::JobLead) + PadRight(job.JobName, dc::FieldWidth) +
                            std::string(dc::JobFixedFlags);
-        line += atmosCorrection ? '2' : '1';
-        line += curvRefCorrection ? '2' : '1';
+        line += job.AtmosCorrection ? '2' : '1';
+        line += job.CurvRefCorrection ? '2' : '1';
         line += '1';
-        line += jobFlag3 ? '2' : '1';
+        line += job.JobFlag3 ? '2' : '1';
         Write(line);
         WriteFixedJobLines();
     }
 
-    void ScaleFactor(double scale) override { WriteScaleRecord(scale, 12); }
+    void ScaleFactor(const ScaleValues &s) override { WriteScaleRecord(s.Scale, 12); }
 
-    void InstrumentRecord(std::string_view name, std::string_view serial,
-                          std::string_view softwareVersion, double auxDistance, double, double,
-                          double refractiveIndex, double carrierWavelength) override
+    void InstrumentRecord(const InstrumentValues &i) override
     {
         Begin(dc::InstrumentLead);
-        FLine.AddPadRight(name, dc::FieldWidth);
-        FLine.Add(SerialField(serial));
-        FLine.AddPadLeft(softwareVersion, dc::FieldWidth);
+        FLine.AddPadRight(i.Name, dc::FieldWidth);
+        FLine.Add(SerialField(i.Serial));
+        FLine.AddPadLeft(i.SoftwareVersion, dc::FieldWidth);
         FLine.Add(dc::InstrumentKind);
-        AddNumber(auxDistance, 3);
-        AddNumber(refractiveIndex, 3);
-        AddNumber(carrierWavelength, 3);
+        AddNumber(i.AuxDistance, 3);
+        AddNumber(i.RefractiveIndex, 3);
+        AddNumber(i.CarrierWavelength, 3);
         FLine.AddPadLeft(dc::InstrumentAngleConstant, dc::FieldWidth);
         FLine.AddPadLeft(dc::InstrumentAngleConstant, dc::FieldWidth);
         WriteLine();
     }
 
     // The same height and prism values make the same line.
-    void TargetRecord(double height) override
+    void TargetRecord(const TargetValues &t) override
     {
-        const RecentTexts<3>::Key key{height, FState.PrismConstant, FState.PrismOffset};
+        const RecentTexts<3>::Key key{t.Height, t.PrismConstant, t.PrismOffset};
         if (const std::string *line = FTargetLines.Find(key)) {
             FLines.WriteOutputLine(*line);
             return;
         }
         Begin(dc::TargetLead);
-        AddNumber(height, 3);
-        AddFixed(FState.PrismConstant, 1);
-        AddFixed(FState.PrismOffset, 3);
+        AddNumber(t.Height, 3);
+        AddFixed(t.PrismConstant, 1);
+        AddFixed(t.PrismOffset, 3);
         FTargetLines.Keep(key, FLine.View());
         WriteLine();
     }
 
-    void AtmosphereRecord(double pressure, double temperature) override
+    // A DC file states a new prism constant at once, with the height in
+    // force (blank when no height was written yet).
+    void PrismConstants(const PrismValues &p) override
+    {
+        if (p.ConstantChanged)
+            TargetRecord(p.Target);
+    }
+
+    void AtmosphereRecord(const AtmosphereValues &a) override
     {
         Begin(dc::AtmosphereLead);
-        AddNumber(pressure, 2);
-        AddNumber(temperature, 1);
+        AddNumber(a.Pressure, 2);
+        AddNumber(a.Temperature, 1);
         FLine.Add(dc::RefractionCoefficient);
         AddBlanks(dc::FieldWidth);
         WriteLine();
     }
 
-    void Note(std::string_view text) override
+    void Note(const NoteValues &note) override
     {
         Begin(dc::NoteLead);
-        FLine.AddPadRight(text, dc::NoteWidth);
+        FLine.AddPadRight(note.Text, dc::NoteWidth);
         WriteLine();
     }
 
-    void StationRecord(std::string_view stationName, std::string_view code,
-                       std::string_view derivation, double instrumentHeight, double east,
-                       double north, double elevation) override
+    void StationRecord(const StationValues &s) override
     {
-        if (Present(east) && Present(north)) {
-            WriteCoordinate(stationName, code, derivation, east, north, elevation);
-            WriteCodeContinuation(code);
+        if (Present(s.East) && Present(s.North)) {
+            WriteCoordinate(s.Name, s.Code, s.Derivation, s.East, s.North, s.Elevation);
+            WriteCodeContinuation(s.Code);
         }
         Begin(dc::StationType);
-        FLine.Add(derivation);
-        AddName(stationName);
-        AddNumber(instrumentHeight, 3);
+        FLine.Add(s.Derivation);
+        AddName(s.Name);
+        AddNumber(s.InstrumentHeight, 3);
         FLine.AddPadLeft(dc::StationScale, dc::FieldWidth);
         FLine.Add(dc::StationTail);
         WriteLine();
         // Repeated after the station record too: it follows the record whose
         // code it completes.
-        WriteCodeContinuation(code);
+        WriteCodeContinuation(s.Code);
     }
 
+    // The standard errors of a resected point have no DC field.
     void PointRecord(const PointValues &point) override
     {
         WriteCoordinate(point.Name, point.Code, point.Derivation, point.East, point.North,
@@ -156,21 +160,14 @@ public:
         WriteCodeContinuation(point.Code);
     }
 
-    void PointRecordWithErrors(const PointValues &point, double, double, double) override
-    {
-        PointRecord(point);
-    }
-
-    void BacksightRecord(std::string_view stationName, std::string_view backsightName,
-                         std::string_view derivation, double horizontalCircle,
-                         double azimuth) override
+    void BacksightRecord(const BacksightValues &b) override
     {
         Begin(dc::BacksightType);
-        FLine.Add(derivation);
-        AddName(stationName);
-        AddName(backsightName);
-        AddNumber(azimuth, 5);
-        AddNumber(horizontalCircle, 5);
+        FLine.Add(b.Derivation);
+        AddName(b.StationName);
+        AddName(b.BacksightName);
+        AddNumber(b.Azimuth, 5);
+        AddNumber(b.HorizontalCircle, 5);
         AddBlanks(dc::FieldWidth);
         WriteLine();
     }
@@ -193,9 +190,9 @@ public:
         WriteCodeContinuation(obs.Code);
     }
 
-    void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &stakeout) override
+    void StakeoutObservation(const StakeoutValues &stakeout) override
     {
-        Observation(obs);
+        Observation(stakeout.Observation);
         Begin(dc::StakeoutDesignLead);
         AddName(stakeout.DesignName);
         FLine.Add(dc::StakeoutDesignTail);
@@ -208,12 +205,19 @@ public:
     }
 
     // The offsets have no DC record: the observation alone is written.
-    void OffsetObservation(const ObservationValues &obs, const OffsetValues &) override
+    void OffsetObservation(const OffsetObservationValues &offset) override
     {
-        Observation(obs);
+        Observation(offset.Observation);
     }
 
-    void Residual(const ResectionResidual &r) override
+    void StationResiduals(const ResidualsValues &residuals) override
+    {
+        for (const ResectionResidual &r : residuals.Residuals)
+            WriteResidual(r);
+    }
+
+private:
+    void WriteResidual(const ResectionResidual &r)
     {
         Begin(dc::ResidualLead);
         AddName(r.PointName);
@@ -227,7 +231,6 @@ public:
         WriteLine();
     }
 
-private:
     void Write(const std::string &line) { FLines.WriteOutputLine(line); }
 
     // The records written most are built in one line buffer that every
@@ -279,8 +282,8 @@ private:
     void WriteCoordinate(std::string_view name, std::string_view code, std::string_view derivation,
                          double east, double north, double elevation)
     {
-        double first = FState.NorthEastOrder ? north : east;
-        double second = FState.NorthEastOrder ? east : north;
+        double first = FNorthEastOrder ? north : east;
+        double second = FNorthEastOrder ? east : north;
         Begin(dc::CoordinateType);
         FLine.Add(derivation);
         AddName(name);
@@ -302,17 +305,17 @@ private:
         }
     }
 
-    const WriterState &FState;
     LineSink &FLines;
+    bool FNorthEastOrder = false; // the header's coordinate order
     LineBuffer FLine;
     RecentTexts<3> FTargetLines;
 };
 
 } // namespace
 
-std::unique_ptr<RecordEmitter> MakeDcEmitter(const WriterState &state, LineSink &lines)
+std::unique_ptr<RecordEmitter> MakeDcEmitter(LineSink &lines, const EmitterSettings &)
 {
-    return std::make_unique<DcEmitter>(state, lines);
+    return std::make_unique<DcEmitter>(lines);
 }
 
 } // namespace rawbridge

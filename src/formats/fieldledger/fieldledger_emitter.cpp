@@ -16,45 +16,44 @@ constexpr double JobScale = 1.0;
 
 } // namespace
 
-FieldLedgerEmitter::FieldLedgerEmitter(const WriterState &state, LineSink &lines,
-                                       double fileVersion, double productVersion)
-    : FState(state), FLines(lines), FFileVersion(fileVersion), FProductVersion(productVersion)
+FieldLedgerEmitter::FieldLedgerEmitter(LineSink &lines, const EmitterSettings &settings)
+    : FLines(lines), FSettings(settings)
 {
 }
 
 TFieldLedgerFile &FieldLedgerEmitter::Document()
 {
     if (!FDocument)
-        FDocument = std::make_unique<TFieldLedgerFile>(FLines, fieldledger::ProductName,
-                                                       FFileVersion, FProductVersion);
+        FDocument = std::make_unique<TFieldLedgerFile>(
+            FLines, fieldledger::ProductName, FSettings.FileVersion,
+            static_cast<double>(FSettings.ProductVersion));
     return *FDocument;
 }
 
-void FieldLedgerEmitter::HeaderRecord(std::string_view, int, int, int, int, bool, bool)
+void FieldLedgerEmitter::HeaderRecord(const HeaderValues &header)
 {
-    // The units the writer kept, not the codes as given: a code out of range
-    // leaves the one in force.
-    Document().SetDisplaySettings(FState.DistanceUnit, FState.AngleUnit, FState.TemperatureUnit,
-                                  FState.PressureUnit, FState.NorthEastOrder);
+    FUnits = header.Units;
+    Document().SetDisplaySettings(CodeOf(FUnits.Distance), CodeOf(FUnits.Angle),
+                                  CodeOf(FUnits.Temperature), CodeOf(FUnits.Pressure),
+                                  header.NorthEastOrder);
 }
 
-void FieldLedgerEmitter::JobRecord(std::string_view jobName, bool, bool, bool,
-                                   std::string_view timeStamp)
+void FieldLedgerEmitter::JobRecord(const JobValues &job)
 {
     TFieldLedgerFile &doc = Document();
-    doc.AddHeader(Trim(jobName), SouthAzimuth, NeighbourhoodApplied, WeightExponent,
-                  GridOrientation, timeStamp);
+    doc.AddHeader(Trim(job.JobName), SouthAzimuth, NeighbourhoodApplied, WeightExponent,
+                  GridOrientation, job.TimeStamp);
     doc.AddCoordinateSystem(JobScale);
 }
 
-void FieldLedgerEmitter::ScaleFactor(double scale)
+void FieldLedgerEmitter::ScaleFactor(const ScaleValues &scale)
 {
-    Document().AddCoordinateSystem(scale);
+    Document().AddCoordinateSystem(scale.Scale);
 }
 
-void FieldLedgerEmitter::SetFieldLedgerTimeStamp(std::string_view text)
+void FieldLedgerEmitter::JobTimeStamp(const TimeStampValues &stamp)
 {
-    Document().SetTimeStamp(text);
+    Document().SetTimeStamp(stamp.Text);
 }
 
 void FieldLedgerEmitter::FinishOutput()
@@ -62,10 +61,10 @@ void FieldLedgerEmitter::FinishOutput()
     Document().Finish();
 }
 
-std::unique_ptr<RecordEmitter> MakeFieldLedgerEmitter(const WriterState &state, LineSink &lines,
-                                                      double fileVersion, double productVersion)
+std::unique_ptr<RecordEmitter> MakeFieldLedgerEmitter(LineSink &lines,
+                                                      const EmitterSettings &settings)
 {
-    return std::make_unique<FieldLedgerEmitter>(state, lines, fileVersion, productVersion);
+    return std::make_unique<FieldLedgerEmitter>(lines, settings);
 }
 
 } // namespace rawbridge

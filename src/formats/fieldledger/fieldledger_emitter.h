@@ -13,57 +13,52 @@ class LineSink;
 
 class FieldLedgerEmitter : public RecordEmitter {
 public:
-    FieldLedgerEmitter(const WriterState &state, LineSink &lines, double fileVersion,
-                       double productVersion);
+    FieldLedgerEmitter(LineSink &lines, const EmitterSettings &settings);
 
     // The document, begun at the first record: the output is open by then.
     TFieldLedgerFile &Document();
 
     // The document's own records: display settings, header, coordinate
     // systems, time stamps, and its end.
-    void HeaderRecord(std::string_view dateTime, int angleUnit, int distanceUnit, int pressureUnit,
-                      int temperatureUnit, bool northEastOrder, bool headerFlag) override;
-    void JobRecord(std::string_view jobName, bool atmosCorrection, bool curvRefCorrection,
-                   bool jobFlag3, std::string_view timeStamp) override;
-    void ScaleFactor(double scale) override;
-    void SetFieldLedgerTimeStamp(std::string_view text) override;
+    void HeaderRecord(const HeaderValues &header) override;
+    void JobRecord(const JobValues &job) override;
+    void ScaleFactor(const ScaleValues &scale) override;
+    void JobTimeStamp(const TimeStampValues &stamp) override;
     void FinishOutput() override;
 
     // The survey records (survey_records.cpp): values arrive in the job's
     // units and are written in degrees and metres.
-    void InstrumentRecord(std::string_view name, std::string_view serial,
-                          std::string_view softwareVersion, double auxDistance, double prismOffset,
-                          double prismConstant, double refractiveIndex,
-                          double carrierWavelength) override;
-    void TargetRecord(double height) override;
-    void StationRecord(std::string_view stationName, std::string_view code,
-                       std::string_view derivation, double instrumentHeight, double east,
-                       double north, double elevation) override;
-    void Note(std::string_view text) override;
+    void InstrumentRecord(const InstrumentValues &instrument) override;
+    void TargetRecord(const TargetValues &target) override;
+    void PrismConstants(const PrismValues &prism) override;
+    void StationRecord(const StationValues &station) override;
+    void Note(const NoteValues &note) override;
     void Observation(const ObservationValues &obs) override;
-    void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &stakeout) override;
-    void OffsetObservation(const ObservationValues &obs, const OffsetValues &offset) override;
+    void StakeoutObservation(const StakeoutValues &stakeout) override;
+    void OffsetObservation(const OffsetObservationValues &offset) override;
     void PointRecord(const PointValues &point) override;
-    void PointRecordWithErrors(const PointValues &point, double eastStdError, double northStdError,
-                               double elevationStdError) override;
-    void BacksightRecord(std::string_view stationName, std::string_view backsightName,
-                         std::string_view derivation, double horizontalCircle,
-                         double azimuth) override;
-    void AtmosphereRecord(double pressure, double temperature) override;
-    void BeginStationResiduals() override;
-    void Residual(const ResectionResidual &residual) override;
-    void EndStationResiduals() override;
-
-protected:
-    const WriterState &FState;
+    void BacksightRecord(const BacksightValues &backsight) override;
+    void AtmosphereRecord(const AtmosphereValues &atmosphere) override;
+    void StationResiduals(const ResidualsValues &residuals) override;
 
 private:
+    // Whether the document holds the offsets of the offset observation just
+    // written, so that its two comment lines need not stay as notes.
+    bool HoldsLastOffsets() const;
+    double Degrees(double angle) const { return AngleToDegrees(angle, FUnits.Angle); }
+    double Metres(double length) const { return DistanceToMetres(length, FUnits.Distance); }
+
     LineSink &FLines;
-    double FFileVersion, FProductVersion;
+    EmitterSettings FSettings;
     std::unique_ptr<TFieldLedgerFile> FDocument;
+    JobUnits FUnits; // from the header record
+    // The prism offset of the target records: the instrument's, in metres,
+    // or the one given since.
+    double FPrismOffset = 0.0;
+    double FLastRight = 0.0, FLastOut = 0.0, FLastUp = 0.0; // of the last offset observation
 };
 
-std::unique_ptr<RecordEmitter> MakeFieldLedgerEmitter(const WriterState &state, LineSink &lines,
-                                                      double fileVersion, double productVersion);
+std::unique_ptr<RecordEmitter> MakeFieldLedgerEmitter(LineSink &lines,
+                                                      const EmitterSettings &settings);
 
 } // namespace rawbridge

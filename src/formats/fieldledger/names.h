@@ -9,6 +9,14 @@ namespace rawbridge::fieldledger {
 // The document.
 inline constexpr std::string_view XmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 inline constexpr std::string_view ProductName = "Tallyhand";
+// The product version of the newer document form (file version 4.0), and the
+// default: from it on the document also holds the offsets of an offset
+// observation.
+inline constexpr int NewestProductVersion = 1130;
+inline constexpr double NewestFileVersion = 4.0;
+inline constexpr double OlderFileVersion = 0.0;
+// The instrument type of every instrument record.
+inline constexpr std::string_view InstrumentType = "Nikon";
 inline constexpr std::string_view TagJobFile = "JOBFile";
 inline constexpr std::string_view TagFieldBook = "FieldBook";
 inline constexpr std::string_view TagReductions = "Reductions";

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "formats/fieldledger/fieldledger_emitter.h"
+#include "formats/fieldledger/names.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
 
@@ -22,16 +23,6 @@ constexpr int StandardResection = 2;
 constexpr int KeyedInCoordinates = 0;
 constexpr int ResectionCoordinates = 1;
 constexpr double DegreesInCircle = 360.0;
-
-// Degrees per unit of the job's angle code: degrees, gons, mils.
-double AngleFactor(unsigned char angleUnit)
-{
-    switch (angleUnit) {
-    case 1: return 0.9;
-    case 2: return 0.05625;
-    default: return 1.0;
-    }
-}
 
 // An orientation in the range 0 to 360, as whole circles added or taken away
 // one at a time would leave it: exactly 360 stays 360.
@@ -56,136 +47,126 @@ bool IsResection(std::string_view derivation)
     return derivation == "RS";
 }
 
-// The job's angles in degrees and its lengths in metres.
-class Units {
-public:
-    explicit Units(const WriterState &state) : FState(state) {}
-    double Degrees(double angle) const
-    {
-        return angle == NullValue ? angle : angle * AngleFactor(FState.AngleUnit);
-    }
-    double Metres(double length) const { return DistanceToMetres(length, FState.DistanceUnit); }
-
-private:
-    const WriterState &FState;
-};
-
 } // namespace
 
-void FieldLedgerEmitter::InstrumentRecord(std::string_view name, std::string_view, std::string_view,
-                                          double, double, double, double refractiveIndex,
-                                          double carrierWavelength)
+void FieldLedgerEmitter::InstrumentRecord(const InstrumentValues &instrument)
 {
-    // The writer has taken the prism values already.
-    Document().AddInstrumentRecord(Trim(name), refractiveIndex, carrierWavelength);
+    // The instrument type names the maker: the model stays in the raw data.
+    Document().AddInstrumentRecord(fieldledger::InstrumentType, instrument.RefractiveIndex,
+                                   instrument.CarrierWavelength);
+    // The job keeps its prism offset in metres.
+    if (instrument.PrismOffset != NullValue)
+        FPrismOffset = Metres(instrument.PrismOffset);
 }
 
-void FieldLedgerEmitter::TargetRecord(double height)
+void FieldLedgerEmitter::TargetRecord(const TargetValues &target)
 {
-    Document().AddTargetRecord(FState.PrismConstant / 1000.0, FState.PrismOffset,
-                               Units(FState).Metres(height));
+    Document().AddTargetRecord(target.PrismConstant / 1000.0, FPrismOffset, Metres(target.Height));
 }
 
-void FieldLedgerEmitter::StationRecord(std::string_view stationName, std::string_view,
-                                       std::string_view derivation, double instrumentHeight, double,
-                                       double, double)
+// A new constant reaches the later target records; it makes no record here.
+void FieldLedgerEmitter::PrismConstants(const PrismValues &prism)
 {
-    Document().AddStationRecord(Trim(stationName), FixedScale,
-                                Units(FState).Metres(instrumentHeight), StationScaleFactor,
-                                IsResection(derivation) ? StandardResection : StationSetup);
+    if (prism.GivenOffset != NullValue)
+        FPrismOffset = prism.GivenOffset;
 }
 
-void FieldLedgerEmitter::Note(std::string_view text)
+void FieldLedgerEmitter::StationRecord(const StationValues &station)
 {
-    Document().AddNoteRecord(text);
+    Document().AddStationRecord(Trim(station.Name), FixedScale, Metres(station.InstrumentHeight),
+                                StationScaleFactor,
+                                IsResection(station.Derivation) ? StandardResection : StationSetup);
+}
+
+bool FieldLedgerEmitter::HoldsLastOffsets() const
+{
+    if (FSettings.ProductVersion < fieldledger::NewestProductVersion)
+        return false;
+    if (FSettings.FileVersion == fieldledger::NewestFileVersion)
+        return true;
+    // The older document form keeps only a sideways or an along-the-line
+    // offset, and no vertical one.
+    return FSettings.FileVersion == fieldledger::OlderFileVersion && FLastUp == 0.0 &&
+           !(FLastRight != 0.0 && FLastOut != 0.0);
+}
+
+void FieldLedgerEmitter::Note(const NoteValues &note)
+{
+    if (note.OfOffsetObservation && HoldsLastOffsets())
+        return;
+    Document().AddNoteRecord(note.Text);
 }
 
 void FieldLedgerEmitter::Observation(const ObservationValues &obs)
 {
-    Units units(FState);
     Document().AddObservation(Trim(obs.PointName), Trim(obs.Code), obs.Face,
-                              units.Degrees(obs.HorizontalAngle), units.Degrees(obs.VerticalAngle),
-                              units.Metres(obs.SlopeDistance), obs.TimeStamp);
+                              Degrees(obs.HorizontalAngle), Degrees(obs.VerticalAngle),
+                              Metres(obs.SlopeDistance), obs.TimeStamp);
 }
 
-void FieldLedgerEmitter::StakeoutObservation(const ObservationValues &obs,
-                                             const StakeoutValues &stakeout)
+void FieldLedgerEmitter::StakeoutObservation(const StakeoutValues &stakeout)
 {
-    Units units(FState);
-    Document().SetStakeout(stakeout.DesignName, units.Metres(stakeout.DeltaNorth),
-                           units.Metres(stakeout.DeltaEast), units.Metres(stakeout.DeltaElevation));
-    Observation(obs);
+    Document().SetStakeout(stakeout.DesignName, Metres(stakeout.DeltaNorth),
+                           Metres(stakeout.DeltaEast), Metres(stakeout.DeltaElevation));
+    Observation(stakeout.Observation);
 }
 
-void FieldLedgerEmitter::OffsetObservation(const ObservationValues &obs, const OffsetValues &offset)
+void FieldLedgerEmitter::OffsetObservation(const OffsetObservationValues &offset)
 {
-    Units units(FState);
+    const ObservationValues &obs = offset.Observation;
+    FLastRight = offset.Right;
+    FLastOut = offset.Out;
+    FLastUp = offset.Up;
     Document().AddOffsetObservation(
-        Trim(obs.PointName), Trim(obs.Code), obs.Face, units.Degrees(obs.HorizontalAngle),
-        units.Degrees(obs.VerticalAngle), units.Metres(obs.SlopeDistance),
-        units.Degrees(offset.HorizontalAngle), units.Degrees(offset.VerticalAngle),
-        units.Metres(offset.SlopeDistance), units.Metres(offset.Right), units.Metres(offset.Out),
-        units.Metres(offset.Up), obs.TimeStamp);
+        Trim(obs.PointName), Trim(obs.Code), obs.Face, Degrees(obs.HorizontalAngle),
+        Degrees(obs.VerticalAngle), Metres(obs.SlopeDistance), Degrees(offset.HorizontalAngle),
+        Degrees(offset.VerticalAngle), Metres(offset.SlopeDistance), Metres(offset.Right),
+        Metres(offset.Out), Metres(offset.Up), obs.TimeStamp);
 }
 
 void FieldLedgerEmitter::PointRecord(const PointValues &point)
 {
-    Units units(FState);
+    if (point.HasStdErrors) {
+        // Standard errors come from a resection, whatever the derivation says.
+        Document().AddResectedPoint(Trim(point.Name), Trim(point.Code), ResectionCoordinates,
+                                    Metres(point.North), Metres(point.East),
+                                    Metres(point.Elevation), Metres(point.NorthStdError),
+                                    Metres(point.EastStdError), Metres(point.ElevationStdError));
+        return;
+    }
     Document().AddPointCoordinates(
         Trim(point.Name), Trim(point.Code),
         IsResection(point.Derivation) ? ResectionCoordinates : KeyedInCoordinates,
-        units.Metres(point.North), units.Metres(point.East), units.Metres(point.Elevation));
+        Metres(point.North), Metres(point.East), Metres(point.Elevation));
 }
 
-void FieldLedgerEmitter::PointRecordWithErrors(const PointValues &point, double eastStdError,
-                                               double northStdError, double elevationStdError)
+void FieldLedgerEmitter::BacksightRecord(const BacksightValues &backsight)
 {
-    // Standard errors come from a resection, whatever the derivation says.
-    Units units(FState);
-    Document().AddResectedPoint(Trim(point.Name), Trim(point.Code), ResectionCoordinates,
-                                units.Metres(point.North), units.Metres(point.East),
-                                units.Metres(point.Elevation), units.Metres(northStdError),
-                                units.Metres(eastStdError), units.Metres(elevationStdError));
-}
-
-void FieldLedgerEmitter::BacksightRecord(std::string_view stationName,
-                                         std::string_view backsightName, std::string_view,
-                                         double horizontalCircle, double azimuth)
-{
-    Units units(FState);
-    double circle = units.Degrees(horizontalCircle);
-    double bearing = units.Degrees(azimuth);
+    double circle = Degrees(backsight.HorizontalCircle);
+    double bearing = Degrees(backsight.Azimuth);
     double correction = NullValue;
     if (circle != NullValue && bearing != NullValue)
         correction = NormalizeDegrees(bearing - circle);
-    Document().AddBackBearingRecord(Trim(stationName), Trim(backsightName), circle, NullValue,
-                                    correction, NullValue);
+    Document().AddBackBearingRecord(Trim(backsight.StationName), Trim(backsight.BacksightName),
+                                    circle, NullValue, correction, NullValue);
 }
 
-void FieldLedgerEmitter::AtmosphereRecord(double pressure, double temperature)
+void FieldLedgerEmitter::AtmosphereRecord(const AtmosphereValues &atmosphere)
 {
-    Document().AddAtmosphereRecord(TemperatureToCelsius(temperature, FState.TemperatureUnit),
-                                   PressureToMillibars(pressure, FState.PressureUnit), NullValue);
+    Document().AddAtmosphereRecord(TemperatureToCelsius(atmosphere.Temperature, FUnits.Temperature),
+                                   PressureToMillibars(atmosphere.Pressure, FUnits.Pressure),
+                                   NullValue);
 }
 
-void FieldLedgerEmitter::BeginStationResiduals()
+void FieldLedgerEmitter::StationResiduals(const ResidualsValues &residuals)
 {
-    Document().BeginStationResiduals();
-}
-
-void FieldLedgerEmitter::Residual(const ResectionResidual &residual)
-{
-    Units units(FState);
-    Document().AddResidualsRecord(
-        residual.PointName, units.Metres(residual.DeltaNorth), units.Metres(residual.DeltaEast),
-        units.Metres(residual.DeltaElevation), units.Degrees(residual.HorizontalCircleResidual),
-        units.Degrees(residual.VerticalCircleResidual),
-        units.Metres(residual.SlopeDistanceResidual));
-}
-
-void FieldLedgerEmitter::EndStationResiduals()
-{
-    Document().EndStationResiduals();
+    TFieldLedgerFile &doc = Document();
+    doc.BeginStationResiduals();
+    for (const ResectionResidual &r : residuals.Residuals)
+        doc.AddResidualsRecord(r.PointName, Metres(r.DeltaNorth), Metres(r.DeltaEast),
+                               Metres(r.DeltaElevation), Degrees(r.HorizontalCircleResidual),
+                               Degrees(r.VerticalCircleResidual), Metres(r.SlopeDistanceResidual));
+    doc.EndStationResiduals();
 }
 
 } // namespace rawbridge

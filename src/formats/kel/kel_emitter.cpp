@@ -108,51 +108,42 @@ private:
 
 class KelEmitter final : public RecordEmitter {
 public:
-    KelEmitter(const WriterState &state, LineSink &lines) : FState(state), FLines(lines) {}
+    explicit KelEmitter(LineSink &lines) : FLines(lines) {}
 
-    void JobRecord(std::string_view jobName, bool, bool, bool, std::string_view) override
+    void HeaderRecord(const HeaderValues &h) override
     {
-        WriteKelHeader(jobName);
+        FUnits = h.Units;
+        FNorthEastOrder = h.NorthEastOrder;
     }
-    void StationRecord(std::string_view stationName, std::string_view code, std::string_view,
-                       double instrumentHeight, double east, double north,
-                       double elevation) override
+    void JobRecord(const JobValues &job) override { WriteKelHeader(job); }
+    void StationRecord(const StationValues &s) override
     {
-        WriteKelStation(stationName, code, instrumentHeight, east, north, elevation);
+        WriteKelStation(s.Name, s.Code, s.InstrumentHeight, s.East, s.North, s.Elevation);
     }
-    void Note(std::string_view text) override { WriteKelNote(text); }
-    void Observation(const ObservationValues &obs) override
+    void Note(const NoteValues &note) override { WriteKelNote(note.Text); }
+    void Observation(const ObservationValues &obs) override { WriteKelObservation(obs); }
+    void StakeoutObservation(const StakeoutValues &stakeout) override
     {
-        WriteKelObservation(obs.PointName, obs.Code, obs.SlopeDistance, obs.VerticalAngle,
-                            obs.HorizontalAngle, obs.Face);
-    }
-    void StakeoutObservation(const ObservationValues &obs, const StakeoutValues &stakeout) override
-    {
-        Observation(obs);
+        Observation(stakeout.Observation);
         WriteKelNote(stakeout.Text);
     }
     // The offsets themselves have no place in a KEL file.
-    void OffsetObservation(const ObservationValues &obs, const OffsetValues &) override
+    void OffsetObservation(const OffsetObservationValues &offset) override
     {
-        Observation(obs);
+        Observation(offset.Observation);
     }
+    // Nor have the standard errors of a resected point.
     void PointRecord(const PointValues &point) override
     {
         WriteKelPoint(point.Name, point.Code, point.East, point.North, point.Elevation);
     }
-    // The standard errors have no place in a KEL file.
-    void PointRecordWithErrors(const PointValues &point, double, double, double) override
+    void BacksightRecord(const BacksightValues &b) override
     {
-        PointRecord(point);
+        WriteKelBacksight(b.BacksightName, b.HorizontalCircle, b.Azimuth);
     }
-    void BacksightRecord(std::string_view, std::string_view backsightName, std::string_view,
-                         double horizontalCircle, double azimuth) override
+    void AtmosphereRecord(const AtmosphereValues &a) override
     {
-        WriteKelBacksight(backsightName, horizontalCircle, azimuth);
-    }
-    void AtmosphereRecord(double pressure, double temperature) override
-    {
-        WriteKelAtmosphere(pressure, temperature);
+        WriteKelAtmosphere(a.Pressure, a.Temperature);
     }
 
 private:
@@ -161,21 +152,21 @@ private:
 
     // The job name keeps its padding: the reader hands it blank-padded to 16
     // bytes and the blanks stay inside the quotes.
-    void WriteKelHeader(std::string_view jobName)
+    void WriteKelHeader(const JobValues &job)
     {
-        Emit(KelLine(FLine, KeywordJob).Text(jobName));
+        Emit(KelLine(FLine, KeywordJob).Text(job.JobName));
         Emit(LineVersion);
         std::string units(DisplayUnitsLead);
-        units += UnitWord(DistanceWords, FState.DistanceUnit);
-        units += UnitWord(AngleWords, FState.AngleUnit);
-        units += UnitWord(TemperatureWords, FState.TemperatureUnit);
-        units += UnitWord(PressureWords, FState.PressureUnit);
+        units += UnitWord(DistanceWords, CodeOf(FUnits.Distance));
+        units += UnitWord(AngleWords, CodeOf(FUnits.Angle));
+        units += UnitWord(TemperatureWords, CodeOf(FUnits.Temperature));
+        units += UnitWord(PressureWords, CodeOf(FUnits.Pressure));
         Emit(units);
-        Emit(FState.NorthEastOrder ? LineNorthEast : LineEastNorth);
+        Emit(FNorthEastOrder ? LineNorthEast : LineEastNorth);
         for (std::string_view line : FixedProjectionLines)
             Emit(line);
-        Emit(FState.AtmosCorrection ? LineAtmosOn : LineAtmosOff);
-        Emit(FState.CurvRefCorrection ? LineCurvRefOn : LineCurvRefOff);
+        Emit(job.AtmosCorrection ? LineAtmosOn : LineAtmosOff);
+        Emit(job.CurvRefCorrection ? LineCurvRefOn : LineCurvRefOff);
     }
 
     // North before East whatever the job's coordinate order.
@@ -203,20 +194,17 @@ private:
 
     // The target height and prism constant are the ones current when the
     // line is written.
-    void WriteKelObservation(std::string_view pointName, std::string_view code,
-                             double slopeDistance, double verticalAngle, double horizontalAngle,
-                             char face)
+    void WriteKelObservation(const ObservationValues &obs)
     {
-        char keyword[] = {KeywordObservation[0], face};
+        char keyword[] = {KeywordObservation[0], obs.Face};
         Emit(KelLine(FLine, std::string_view(keyword, 2))
-                 .Text(Name(pointName))
-                 .Text(Code(code))
-                 .KeptNumbers(FTargetFields,
-                              {Metres(FState.LastTargetHeight), FState.PrismConstant},
+                 .Text(Name(obs.PointName))
+                 .Text(Code(obs.Code))
+                 .KeptNumbers(FTargetFields, {Metres(obs.TargetHeight), obs.PrismConstant},
                               LengthDecimals)
-                 .Number(Radians(horizontalAngle), LengthDecimals)
-                 .Number(Radians(verticalAngle), LengthDecimals)
-                 .Number(Metres(slopeDistance), LengthDecimals));
+                 .Number(Radians(obs.HorizontalAngle), LengthDecimals)
+                 .Number(Radians(obs.VerticalAngle), LengthDecimals)
+                 .Number(Metres(obs.SlopeDistance), LengthDecimals));
     }
 
     // Point coordinates stay in the job's distance unit as received, unlike
@@ -235,11 +223,11 @@ private:
     void WriteKelAtmosphere(double pressure, double temperature)
     {
         if (temperature != NullValue) {
-            temperature = TemperatureToCelsius(temperature, FState.TemperatureUnit);
+            temperature = TemperatureToCelsius(temperature, FUnits.Temperature);
             Emit(KelLine(FLine, KeywordTemperature).Number(temperature, AtmosphereDecimals));
         }
         if (pressure != NullValue) {
-            pressure = PressureToMillibars(pressure, FState.PressureUnit);
+            pressure = PressureToMillibars(pressure, FUnits.Pressure);
             Emit(KelLine(FLine, KeywordPressure).Number(pressure, AtmosphereDecimals));
         }
     }
@@ -256,33 +244,21 @@ private:
         return TruncatedView(TrimView(code), CodeBytes);
     }
 
-    double Metres(double value) const { return DistanceToMetres(value, FState.DistanceUnit); }
+    double Metres(double value) const { return DistanceToMetres(value, FUnits.Distance); }
+    double Radians(double value) const { return AngleToRadians(value, FUnits.Angle); }
 
-    // Decimal degrees, gons or mils to radians by the job's angle unit; any
-    // other unit code counts as degrees.
-    double Radians(double value) const
-    {
-        if (value == NullValue)
-            return value;
-        double halfCircle = 180.0;
-        if (FState.AngleUnit == 1)
-            halfCircle = 200.0;
-        else if (FState.AngleUnit == 2)
-            halfCircle = 3200.0;
-        return value * std::numbers::pi / halfCircle;
-    }
-
-    const WriterState &FState;
     LineSink &FLines;
+    JobUnits FUnits;              // from the header record
+    bool FNorthEastOrder = false; // likewise
     LineBuffer FLine;
     RecentTexts<2> FTargetFields; // the target height and prism constant of observations
 };
 
 } // namespace
 
-std::unique_ptr<RecordEmitter> MakeKelEmitter(const WriterState &state, LineSink &lines)
+std::unique_ptr<RecordEmitter> MakeKelEmitter(LineSink &lines, const EmitterSettings &)
 {
-    return std::make_unique<KelEmitter>(state, lines);
+    return std::make_unique<KelEmitter>(lines);
 }
 
 } // namespace rawbridge

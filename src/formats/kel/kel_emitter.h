@@ -9,6 +9,6 @@ namespace rawbridge {
 
 class LineSink;
 
-std::unique_ptr<RecordEmitter> MakeKelEmitter(const WriterState &state, LineSink &lines);
+std::unique_ptr<RecordEmitter> MakeKelEmitter(LineSink &lines, const EmitterSettings &settings);
 
 } // namespace rawbridge
