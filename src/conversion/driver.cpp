@@ -69,7 +69,9 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
     std::string baseName = FileNamePart(run.InputFileName);
 
     OutputTextFile output;
-    // The text is made and written on a second thread while the job is read.
+    // The text is made and written on a second thread while the job is read:
+    // that takes about a third off a KEL conversion of a million typical
+    // lines and a tenth off a DC one (scripts/bench.sh).
     TWriteRawData writer(row.MakeEmitter(output, SettingsFor(row, version)), row.KeepsTimeStamps,
                          run.OutputFileName, EmitterThreading::Own);
     std::string outName;
