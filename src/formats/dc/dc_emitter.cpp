@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/dc/dc_records.h"
 #include "platform/clock.h"
 #include "util/date_text.h"
 #include "util/line_buffer.h"
@@ -11,7 +12,6 @@
 #include "util/number.h"
 #include "util/recent_texts.h"
 #include "util/text.h"
-#include "formats/dc/dc_records.h"
 
 namespace rawbridge {
 
@@ -41,7 +41,7 @@ std::string SerialField(std::string_view serialNumber)
     std::string serial = TrimSpaces(serialNumber);
     if (!ParseInt32(serial))
         return std::string(dc::NoSerial);
-    return TruncateMbcs(ZeroPad(serial, 10), 16);
+    return TruncateMbcs(ZeroPad(serial, dc::SerialWidth), dc::FieldWidth);
 }
 
 class DcEmitter : public RecordEmitter {
@@ -53,13 +53,13 @@ public:
     {
         std::string stamp(dateTime);
         if (Trim(stamp).empty())
-            stamp = TruncateMbcs(ShortDateTimeOf(platform::Now()), 16);
+            stamp = TruncateMbcs(ShortDateTimeOf(platform::Now()), dc::FieldWidth);
         std::string line = std::string(dc::HeaderLead) + PadRight(stamp, dc::FieldWidth);
         line += UnitDigit(angleUnit);
         line += UnitDigit(distanceUnit);
         line += UnitDigit(pressureUnit);
         line += UnitDigit(temperatureUnit);
-        line += northEastOrder ? '1' : '2';
+        line += northEastOrder ? dc::NorthFirst : dc::EastFirst;
         line += headerFlag ? '1' : '2';
         Write(line);
     }
@@ -71,7 +71,7 @@ public:
                            std::string(dc::JobFixedFlags);
         line += atmosCorrection ? '2' : '1';
         line += curvRefCorrection ? '2' : '1';
-        line += '1';
+        line += dc::JobFixedColumn25;
         line += jobFlag3 ? '2' : '1';
         Write(line);
         WriteFixedJobLines();
@@ -188,7 +188,7 @@ public:
         AddNumber(obs.HorizontalAngle, 5);
         AddCode(obs.Code);
         FLine.Add(dc::ObservationTail);
-        AddBlanks(48);
+        AddBlanks(dc::ObservationTailBlanks);
         WriteLine();
         WriteCodeContinuation(obs.Code);
     }
@@ -257,9 +257,9 @@ private:
     void WriteScaleRecord(double scale, int decimals)
     {
         Begin(dc::ScaleLead);
-        AddBlanks(96);
+        AddBlanks(dc::ScaleLeadBlanks);
         AddFixed(scale, decimals);
-        AddBlanks(32);
+        AddBlanks(dc::ScaleTailBlanks);
         WriteLine();
     }
 

@@ -167,7 +167,7 @@ TFieldLedgerFile::TFieldLedgerFile(LineSink &out, std::string_view product, doub
     : FLines(out), FProduct(product)
 {
     platform::LocalDateTime now = platform::Now();
-    FTimeStamp = DateTextOf(now) + "T" + TimeTextOf(now);
+    FTimeStamp = DateTextOf(now) + std::string(TimeStampSeparator) + TimeTextOf(now);
     FProductVersion = productVersion;
     // 4.0 is the newest form written.
     FFileVersion = fileVersion < 4.0 ? 0.0 : 4.0;
@@ -347,7 +347,7 @@ int TFieldLedgerFile::ProductDBVersion() const
 
 void TFieldLedgerFile::SetTimeStamp(std::string_view text)
 {
-    if (!text.empty() && Contains(text, ":") && Contains(text, "T"))
+    if (!text.empty() && Contains(text, TimeSeparator) && Contains(text, TimeStampSeparator))
         FTimeStamp = std::string(text);
 }
 
