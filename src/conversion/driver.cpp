@@ -32,15 +32,11 @@ void GetProjectFolder(std::string &folder, bool &isRecentFile)
 {
     isRecentFile = false;
     TSeeThruRegistry registry;
-    registry.RootKey = platform::RegistryRoot::CurrentUser;
     std::string home;
-    if (registry.OpenKey(PathsKey, false)) {
+    if (registry.OpenKey(PathsKey))
         home = registry.ReadString("Project Home Path");
-        registry.CloseKey();
-    }
-    if (registry.OpenKey(RecentFilesKey, false)) {
+    if (registry.OpenKey(RecentFilesKey)) {
         folder = registry.ReadString("File1");
-        registry.CloseKey();
         isRecentFile = true;
     } else {
         folder = home;

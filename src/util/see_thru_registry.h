@@ -1,60 +1,23 @@
-// Registry access for settings that may live per user or per machine.
+// Settings that may be kept per user or for the whole machine.
 #pragma once
 
-#include <cstdint>
 #include <string>
-
-#include "platform/registry.h"
 
 namespace rawbridge {
 
-// The plain accessor: one root, at most one open key.
-class TRegistry {
+// Reads a key of the current user, seeing through to the same key of the
+// machine: a value the user's key does not hold, or a key the user does not
+// have at all, is read from the machine.
+class TSeeThruRegistry {
 public:
-    static constexpr std::uint32_t KeyAllAccess = 0xF003F;
-    static constexpr std::uint32_t KeyRead = 0x20019;
-
-    platform::RegistryRoot RootKey = platform::RegistryRoot::CurrentUser;
-    std::uint32_t Access = KeyAllAccess;
-
-    bool OpenKey(const std::string &path, bool canCreate);
-    bool OpenKeyReadOnly(const std::string &path);
-    bool KeyExists(const std::string &path) const;
-    bool ValueExists(const std::string &name) const;
-    // Empty when absent; RegistryReadError for a value that is not a string.
+    // True when the user or the machine has the key.
+    bool OpenKey(const std::string &path);
+    // The user's value, else the machine's; empty when neither has one.
+    // platform::RegistryReadError for a value that is not a string.
     std::string ReadString(const std::string &name) const;
-    void CloseKey();
-
-    bool HasOpenKey() const { return FOpen; }
-    const std::string &CurrentPath() const { return FCurrentPath; }
 
 private:
-    bool FOpen = false;
-    std::string FCurrentPath;
-};
-
-// Reads fall back from HKEY_CURRENT_USER to the same path under
-// HKEY_LOCAL_MACHINE: when the key is missing for the user, or a string value
-// is missing from a user key that exists. Writes are never redirected.
-class TSeeThruRegistry : public TRegistry {
-public:
-    TSeeThruRegistry();
-
-    bool OpenKey(const std::string &path, bool canCreate);
-    bool OpenKeyReadOnly(const std::string &path);
-    std::string ReadString(const std::string &name);
-    void CloseKey();
-
-    bool KeyFromMachine() const { return FKeyFromMachine; }
-
-private:
-    void SeeThroughCheck(const std::string &path);
-    void RestoreUserKey();
-
-    bool FKeyFromMachine = false;
-    bool FValueFromMachine = false;
-    std::string FSavedPath;
-    std::uint32_t FSavedAccess = 0;
+    std::string FPath;
 };
 
 } // namespace rawbridge

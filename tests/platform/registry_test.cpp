@@ -153,12 +153,13 @@ TEST(RegistryFile, DoubleByteTextKeepsTrailBytesThatLookLikeBackslashes)
 // The see-through behaviour of TSeeThruRegistry over the two files.
 class SeeThru : public ::testing::Test {
 protected:
+    // The values of Software\Office for the user and for the machine; an
+    // empty text leaves the key out.
     void Files(const std::string &user, const std::string &machine)
     {
-        if (!user.empty())
-            FFiles.WriteUser("[HKEY_CURRENT_USER\\Software\\Office]\r\n" + user);
-        if (!machine.empty())
-            FFiles.WriteMachine("[HKEY_LOCAL_MACHINE\\Software\\Office]\r\n" + machine);
+        FFiles.WriteUser(user.empty() ? "" : "[HKEY_CURRENT_USER\\Software\\Office]\r\n" + user);
+        FFiles.WriteMachine(
+            machine.empty() ? "" : "[HKEY_LOCAL_MACHINE\\Software\\Office]\r\n" + machine);
     }
     TSeeThruRegistry Registry;
 
@@ -166,84 +167,59 @@ private:
     RegistryFiles FFiles;
 };
 
-TEST_F(SeeThru, AKeyOnlyOfTheMachineIsOpenedThereUntilClosed)
+// Which value a read gives, by where the key and the value are.
+TEST_F(SeeThru, TheUsersValueElseTheMachines)
 {
-    Files("", "\"Home\"=\"M:\\\\Jobs\"\r\n");
-    ASSERT_TRUE(Registry.OpenKey("Software\\Office", false));
-    EXPECT_TRUE(Registry.KeyFromMachine());
-    EXPECT_EQ(Registry.RootKey, Machine);
-    EXPECT_EQ(Registry.ReadString("Home"), "M:\\Jobs");
-    EXPECT_EQ(Registry.ReadString("Absent"), "");
-    Registry.CloseKey();
-    EXPECT_EQ(Registry.RootKey, User);
-    EXPECT_FALSE(Registry.KeyFromMachine());
+    struct Case {
+        const char *user, *machine, *name, *expected;
+    } const cases[] = {
+        // The key only of the machine.
+        {"", "\"Home\"=\"M:\\\\Jobs\"\r\n", "Home", "M:\\Jobs"},
+        {"", "\"Home\"=\"M:\\\\Jobs\"\r\n", "Absent", ""},
+        // The key of both, the value only of the machine.
+        {"\"Other\"=\"u\"\r\n", "\"Home\"=\"M:\\\\Jobs\"\r\n", "Home", "M:\\Jobs"},
+        {"\"Other\"=\"u\"\r\n", "\"Home\"=\"M:\\\\Jobs\"\r\n", "Other", "u"},
+        // The value of both: the user's wins.
+        {"\"Home\"=\"U:\\\\Mine\"\r\n", "\"Home\"=\"M:\\\\Jobs\"\r\n", "Home", "U:\\Mine"},
+        // The key only of the user, the value nowhere.
+        {"\"Other\"=\"u\"\r\n", "", "Home", ""},
+        // An empty value of the user's is a value.
+        {"\"Home\"=\"\"\r\n", "\"Home\"=\"M:\\\\Jobs\"\r\n", "Home", ""},
+    };
+    for (const Case &c : cases) {
+        Files(c.user, c.machine);
+        ASSERT_TRUE(Registry.OpenKey("Software\\Office")) << c.user << " / " << c.machine;
+        EXPECT_EQ(Registry.ReadString(c.name), c.expected) << c.user << " / " << c.machine;
+    }
 }
 
-TEST_F(SeeThru, AValueMissingForTheUserIsReadFromTheMachine)
-{
-    Files("\"Other\"=\"u\"\r\n", "\"Home\"=\"M:\\\\Jobs\"\r\n");
-    ASSERT_TRUE(Registry.OpenKey("Software\\Office", false));
-    EXPECT_FALSE(Registry.KeyFromMachine());
-    EXPECT_EQ(Registry.ReadString("Home"), "M:\\Jobs");
-    // The user's key is open again, as before the read.
-    EXPECT_EQ(Registry.RootKey, User);
-    EXPECT_TRUE(Registry.HasOpenKey());
-    EXPECT_EQ(Registry.CurrentPath(), "Software\\Office");
-    EXPECT_EQ(Registry.Access, TRegistry::KeyAllAccess);
-    EXPECT_EQ(Registry.ReadString("Other"), "u");
-}
-
-TEST_F(SeeThru, TheUsersValueWins)
+TEST_F(SeeThru, AKeyOfNeitherDoesNotOpenAndReadsEmpty)
 {
     Files("\"Home\"=\"U:\\\\Mine\"\r\n", "\"Home\"=\"M:\\\\Jobs\"\r\n");
-    ASSERT_TRUE(Registry.OpenKey("Software\\Office", false));
-    EXPECT_EQ(Registry.ReadString("Home"), "U:\\Mine");
-    EXPECT_EQ(Registry.RootKey, User);
-}
-
-TEST_F(SeeThru, AValueMissingEverywhereReadsEmptyAndTheUsersKeyStaysOpen)
-{
-    Files("\"Other\"=\"u\"\r\n", "");
-    ASSERT_TRUE(Registry.OpenKey("Software\\Office", false));
-    EXPECT_EQ(Registry.ReadString("Home"), "");
-    EXPECT_EQ(Registry.RootKey, User);
-    EXPECT_TRUE(Registry.HasOpenKey());
-    EXPECT_EQ(Registry.CurrentPath(), "Software\\Office");
-}
-
-TEST_F(SeeThru, OpeningWithCreateNeverLooksAtTheMachine)
-{
-    Files("", "\"Home\"=\"M:\\\\Jobs\"\r\n");
-    Registry.OpenKey("Software\\Office", true);
-    EXPECT_EQ(Registry.RootKey, User);
-    EXPECT_FALSE(Registry.KeyFromMachine());
+    EXPECT_FALSE(Registry.OpenKey("Software\\Nowhere"));
     EXPECT_EQ(Registry.ReadString("Home"), "");
 }
 
-TEST_F(SeeThru, OpenKeyReadOnlySeesThroughToo)
+// Each key opened is looked up anew: a key seen on the machine does not make
+// the next one a machine key.
+TEST_F(SeeThru, EachKeyIsLookedUpAnew)
 {
-    Files("", "\"Home\"=\"M:\\\\Jobs\"\r\n");
-    ASSERT_TRUE(Registry.OpenKeyReadOnly("Software\\Office"));
+    Files("\"Home\"=\"U:\\\\Mine\"\r\n",
+          "\"Home\"=\"M:\\\\Office\"\r\n"
+          "[HKEY_LOCAL_MACHINE\\Software\\MachineOnly]\r\n\"Home\"=\"M:\\\\Jobs\"\r\n");
+    ASSERT_TRUE(Registry.OpenKey("Software\\MachineOnly"));
     EXPECT_EQ(Registry.ReadString("Home"), "M:\\Jobs");
-    Registry.CloseKey();
-    EXPECT_FALSE(Registry.OpenKey("Software\\Nowhere", false));
-    EXPECT_EQ(Registry.RootKey, User);
+    ASSERT_TRUE(Registry.OpenKey("Software\\Office"));
+    EXPECT_EQ(Registry.ReadString("Home"), "U:\\Mine");
+    EXPECT_FALSE(Registry.OpenKey("Software\\Nowhere"));
+    EXPECT_EQ(Registry.ReadString("Home"), "");
 }
 
-TEST_F(SeeThru, AnotherRootBehavesLikeThePlainAccessor)
+TEST_F(SeeThru, AValueOfAnotherTypeRaises)
 {
-    Files("\"Home\"=\"U:\\\\Mine\"\r\n", "");
-    Registry.RootKey = Machine;
-    EXPECT_FALSE(Registry.OpenKey("Software\\Office", false));
-    EXPECT_EQ(Registry.RootKey, Machine);
-}
-
-TEST_F(SeeThru, AValueOfAnotherTypeRaisesAndLeavesTheUsersKeyOpen)
-{
-    Files("\"Count\"=dword:00000001\r\n", "\"Flag\"=hex:01\r\n");
-    ASSERT_TRUE(Registry.OpenKey("Software\\Office", false));
+    Files("\"Count\"=dword:00000001\r\n", "\"Flag\"=hex:01\r\n\"Count\"=\"1\"\r\n");
+    ASSERT_TRUE(Registry.OpenKey("Software\\Office"));
+    // The user's value stands, whatever its type.
     EXPECT_THROW(Registry.ReadString("Count"), RegistryReadError);
     EXPECT_THROW(Registry.ReadString("Flag"), RegistryReadError);
-    EXPECT_EQ(Registry.RootKey, User);
-    EXPECT_EQ(Registry.CurrentPath(), "Software\\Office");
 }

@@ -41,7 +41,7 @@ std::string SerialField(std::string_view serialNumber)
     std::string serial = TrimSpaces(serialNumber);
     if (!ParseInt32(serial))
         return std::string(dc::NoSerial);
-    return TruncateMbcs(ZeroPad(serial, 10), 16);
+    return TruncateMbcs(ZeroPad(serial, dc::SerialWidth), dc::FieldWidth);
 }
 
 class DcEmitter : public RecordEmitter {
@@ -52,13 +52,13 @@ public:
     {
         std::string stamp(h.DateTime);
         if (Trim(stamp).empty())
-            stamp = TruncateMbcs(ShortDateTimeOf(platform::Now()), 16);
+            stamp = TruncateMbcs(ShortDateTimeOf(platform::Now()), dc::FieldWidth);
         std::string line = std::string(dc::HeaderLead) + PadRight(stamp, dc::FieldWidth);
         line += UnitDigit(h.Units.Angle);
         line += UnitDigit(h.Units.Distance);
         line += UnitDigit(h.Units.Pressure);
         line += UnitDigit(h.Units.Temperature);
-        line += h.NorthEastOrder ? '1' : '2';
+        line += h.NorthEastOrder ? dc::NorthFirst : dc::EastFirst;
         line += h.HeaderFlag ? '1' : '2';
         Write(line);
         FNorthEastOrder = h.NorthEastOrder;
@@ -70,7 +70,7 @@ public:
                            std::string(dc::JobFixedFlags);
         line += job.AtmosCorrection ? '2' : '1';
         line += job.CurvRefCorrection ? '2' : '1';
-        line += '1';
+        line += dc::JobFixedColumn25;
         line += job.JobFlag3 ? '2' : '1';
         Write(line);
         WriteFixedJobLines();
@@ -185,7 +185,7 @@ public:
         AddNumber(obs.HorizontalAngle, 5);
         AddCode(obs.Code);
         FLine.Add(dc::ObservationTail);
-        AddBlanks(48);
+        AddBlanks(dc::ObservationTailBlanks);
         WriteLine();
         WriteCodeContinuation(obs.Code);
     }
@@ -260,9 +260,9 @@ private:
     void WriteScaleRecord(double scale, int decimals)
     {
         Begin(dc::ScaleLead);
-        AddBlanks(96);
+        AddBlanks(dc::ScaleLeadBlanks);
         AddFixed(scale, decimals);
-        AddBlanks(32);
+        AddBlanks(dc::ScaleTailBlanks);
         WriteLine();
     }
 

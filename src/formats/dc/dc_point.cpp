@@ -1,7 +1,6 @@
 #include "formats/dc/dc_point.h"
 
-#include <algorithm>
-
+#include "formats/dc/dc_records.h"
 #include "util/number.h"
 #include "util/text.h"
 
@@ -9,16 +8,11 @@ namespace rawbridge {
 
 namespace {
 
-// 0-based offsets of the fields of a coordinate record (columns 5-20,
-// 21-36, 37-52, 53-68, 69-84).
-constexpr std::size_t NameAt = 4, FirstAt = 20, SecondAt = 36, ElevationAt = 52, CodeAt = 68;
-constexpr std::size_t FieldWidth = 16;
-// Column 45 of the header holds the coordinate order.
-constexpr std::size_t OrderAt = 44;
+using namespace dc;
 
 std::string Field(std::string_view line, std::size_t at)
 {
-    return Trim(SafeSub(line, at, FieldWidth));
+    return Trim(SafeSub(line, at, static_cast<std::size_t>(FieldWidth)));
 }
 
 // The coordinate rewritten with 3 decimals, or nothing when it is no number.
@@ -34,25 +28,25 @@ std::optional<std::string> Coordinate(const std::string &text)
 
 bool IsPointRecord(std::string_view line)
 {
-    return StartsWith(line, DCPointRecord) || StartsWith(line, DCCoordinateRecord);
+    return StartsWith(line, PointType) || StartsWith(line, CoordinateType);
 }
 
 bool HeaderSetsNorthFirst(std::string_view headerLine)
 {
-    return headerLine.size() <= OrderAt || headerLine[OrderAt] == '1';
+    return headerLine.size() <= HeaderOrderAt || headerLine[HeaderOrderAt] == NorthFirst;
 }
 
 std::optional<DCPoint> ParseDCPoint(std::string_view line, bool northFirst)
 {
-    std::string name = Field(line, NameAt);
-    std::string north = Field(line, northFirst ? FirstAt : SecondAt);
-    std::string east = Field(line, northFirst ? SecondAt : FirstAt);
+    std::string name = Field(line, CoordinateNameAt);
+    std::string north = Field(line, northFirst ? CoordinateFirstAt : CoordinateSecondAt);
+    std::string east = Field(line, northFirst ? CoordinateSecondAt : CoordinateFirstAt);
     if (north.empty() || east.empty())
         return std::nullopt;
-    std::string elevation = Field(line, ElevationAt);
+    std::string elevation = Field(line, CoordinateElevationAt);
     DCPoint point;
-    point.Name = CommasToUnderscores(std::move(name));
-    point.Code = CommasToUnderscores(Field(line, CodeAt));
+    point.Name = std::move(name);
+    point.Code = Field(line, CoordinateCodeAt);
     std::optional<std::string> n = Coordinate(north), e = Coordinate(east);
     if (!n || !e)
         return std::nullopt;
@@ -66,12 +60,6 @@ std::optional<DCPoint> ParseDCPoint(std::string_view line, bool northFirst)
 bool IsIntegerName(std::string_view name)
 {
     return ParseInt32(name).has_value();
-}
-
-std::string CommasToUnderscores(std::string text)
-{
-    std::replace(text.begin(), text.end(), ',', '_');
-    return text;
 }
 
 } // namespace rawbridge

@@ -1,5 +1,4 @@
-// The records of a DC file that the point upload reads, and the reading of
-// one coordinate point record.
+// The reading of a DC file's point records, for the point upload.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +8,9 @@
 
 namespace rawbridge {
 
-// Record types, by the first two characters of a line.
-inline constexpr std::string_view DCHeaderRecord = "00";
-inline constexpr std::string_view DCPointRecord = "08";
-inline constexpr std::string_view DCCoordinateRecord = "69";
-inline constexpr std::string_view DCNoteRecord = "13";
-inline constexpr std::string_view DCLongCodeRecord = "B6";
-
-// One point as it goes to the upload file: coordinates already rewritten
-// with 3 decimals, the elevation empty when absent or not a number, commas
-// in the name and the code replaced by underscores.
+// One point as it goes to the upload file: name and code as read (trimmed),
+// coordinates rewritten with 3 decimals, the elevation empty when absent or
+// not a number.
 struct DCPoint {
     std::string Name, North, East, Elevation, Code;
 };
@@ -36,9 +28,5 @@ std::optional<DCPoint> ParseDCPoint(std::string_view line, bool northFirst);
 
 // A name that is a whole number for an instrument (ParseInt32 gives its value).
 bool IsIntegerName(std::string_view name);
-
-// Upload lines have exactly five comma-separated fields, so commas inside a
-// name or code become underscores.
-std::string CommasToUnderscores(std::string text);
 
 } // namespace rawbridge

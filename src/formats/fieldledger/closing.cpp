@@ -35,7 +35,7 @@ void TFieldLedgerFile::AddClosing()
     AddLine("");
     AddDisplaySettings();
     for (const std::string &line : FEnvLines)
-        EmitUtf8(line, -1);
+        EmitUtf8(line);
     AddJobSettings();
     if (FFileVersion >= 4.0)
         AddTimeZone();

@@ -104,7 +104,7 @@ void TFieldLedgerFile::AddCombinedScaleFactor(const std::string &scaleText)
     AddElement(5, TagLongitude, "", LineList::EnvLines);
     AddElement(5, TagHeight, "", LineList::EnvLines);
     AddEnvLine(EndTag(4, TagLocation));
-    AddElement(4, TagScale, scaleText.empty() ? "1" : scaleText, LineList::EnvLines);
+    AddElement(4, TagScale, scaleText.empty() ? ValueUnitScale : scaleText, LineList::EnvLines);
     AddEnvLine(EndTag(3, TagCombinedScaleFactor));
 }
 

@@ -167,7 +167,7 @@ TFieldLedgerFile::TFieldLedgerFile(LineSink &out, std::string_view product, doub
     : FLines(out), FProduct(product)
 {
     platform::LocalDateTime now = platform::Now();
-    FTimeStamp = DateTextOf(now) + "T" + TimeTextOf(now);
+    FTimeStamp = DateTextOf(now) + std::string(TimeStampSeparator) + TimeTextOf(now);
     FProductVersion = productVersion;
     // 4.0 is the newest form written.
     FFileVersion = fileVersion < 4.0 ? 0.0 : 4.0;
@@ -186,25 +186,21 @@ std::string_view TFieldLedgerFile::LineTo(const char *end) const
     return std::string_view(FLine.data(), static_cast<std::size_t>(end - FLine.data()));
 }
 
-void TFieldLedgerFile::EmitUtf8(std::string_view line, int level)
+void TFieldLedgerFile::EmitUtf8(std::string_view line)
 {
     FLines.WriteOutputLine(line);
-    if (level < 0)
-        FObservationIndex.Observe(line);
-    else
-        FObservationIndex.Observe(line, static_cast<std::size_t>(level) * 4);
+    ++FLineCount;
     if (FLineObserver)
         FLineObserver(line);
 }
 
-void TFieldLedgerFile::Emit(std::string_view eightBitLine, int level)
+void TFieldLedgerFile::Emit(std::string_view eightBitLine)
 {
-    // Nearly every line is plain ASCII, which needs no conversion; the
-    // conversion keeps the blanks of the indentation as they are.
+    // Nearly every line is plain ASCII, which needs no conversion.
     if (IsAscii(eightBitLine))
-        EmitUtf8(eightBitLine, level);
+        EmitUtf8(eightBitLine);
     else
-        EmitUtf8(platform::ToUtf8(eightBitLine), level);
+        EmitUtf8(platform::ToUtf8(eightBitLine));
 }
 
 void TFieldLedgerFile::AddLine(std::string_view markup)
@@ -271,7 +267,7 @@ void TFieldLedgerFile::OpenElement(int level, std::string_view tag, std::string_
         FStack[depth].Tag.assign(tag);
     }
     ++FDepth;
-    Emit(line, std::max(level, 0));
+    Emit(line);
 }
 
 void TFieldLedgerFile::CloseElement()
@@ -286,7 +282,7 @@ void TFieldLedgerFile::CloseElement()
     *w++ = '/';
     w = Put(w, top.Tag);
     *w++ = '>';
-    Emit(LineTo(w), std::max(top.Level, 0));
+    Emit(LineTo(w));
 }
 
 void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_view value,
@@ -297,14 +293,13 @@ void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_v
     if (list == LineList::EnvLines)
         AddEnvLine(line);
     else
-        Emit(line, std::max(level, 0));
+        Emit(line);
 }
 
 void TFieldLedgerFile::AddCleanElement(int level, std::string_view tag, std::string_view value)
 {
     Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value,
-                           ValueText::Cleaned)),
-         std::max(level, 0));
+                           ValueText::Cleaned)));
 }
 
 void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double value, int decimals)
@@ -319,8 +314,7 @@ void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double 
     // Digits, a point and a minus sign only.
     std::string_view text(digits, length);
     Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, text)), level, tag, text,
-                           ValueText::Verbatim)),
-         std::max(level, 0));
+                           ValueText::Verbatim)));
 }
 
 std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::string_view value)
@@ -353,7 +347,7 @@ int TFieldLedgerFile::ProductDBVersion() const
 
 void TFieldLedgerFile::SetTimeStamp(std::string_view text)
 {
-    if (!text.empty() && Contains(text, ":") && Contains(text, "T"))
+    if (!text.empty() && Contains(text, TimeSeparator) && Contains(text, TimeStampSeparator))
         FTimeStamp = std::string(text);
 }
 

@@ -9,12 +9,14 @@
 // discarded.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "formats/fieldledger/observation_index.h"
 #include "util/number.h"
 
 namespace rawbridge {
@@ -46,8 +48,7 @@ public:
 
     // Told every line of the document after it went to the sink, as written
     // (UTF-8, without its line end; the 4.0 root element is one line with
-    // two CR LF inside). The document's own index of observations sees the
-    // lines whether or not an observer is set.
+    // two CR LF inside).
     using LineObserver = std::function<void(std::string_view line)>;
     void SetLineObserver(LineObserver observer) { FLineObserver = std::move(observer); }
 
@@ -134,10 +135,15 @@ public:
                             double slopeDistance);
     void EndStationResiduals();
     // The ID of the observation of the current setup that the residual being
-    // written belongs to; empty when there is none.
+    // written belongs to (residual number FResidualCount): the n-th
+    // observation when it has this point's Name, else the first later one
+    // that has it; empty when there is none, or before any setup. Names are
+    // compared whole, as written (cleaned and escaped), so a residual of
+    // point 1 never takes the observation of 10.
     std::string FindObservationID(std::string_view pointName) const;
     // Whether the point record starting at line `entry` of the current setup
-    // (lines counted from the XML declaration, 0 based) is an observation.
+    // (lines counted from the XML declaration, 0 based) is an observation:
+    // one with a Circle, not a coordinate record.
     bool HasCircle(std::size_t entry) const;
     // The Name element line an observation of this point has.
     static std::string ObservationNameLine(std::string_view pointName);
@@ -173,11 +179,10 @@ private:
     char *LineRoom(std::size_t bytes);
     std::string_view LineTo(const char *end) const;
 
-    // A line of 8-bit text to the sink, as UTF-8. A line of an element at
-    // level (0 or more) starts with the indentation of that level and "<".
-    void Emit(std::string_view eightBitLine, int level = -1);
-    // A line already in UTF-8 (level -1: its indentation is not known).
-    void EmitUtf8(std::string_view line, int level);
+    // A line of 8-bit text to the sink, as UTF-8.
+    void Emit(std::string_view eightBitLine);
+    // A line already in UTF-8.
+    void EmitUtf8(std::string_view line);
     // AddElement with CleanText(value), and with the text of a number
     // (FormatFixedOrEmpty), each built in the line buffer.
     void AddCleanElement(int level, std::string_view tag, std::string_view value);
@@ -211,6 +216,12 @@ private:
                          double horizontalCircle, double verticalCircle, double edmDistance,
                          std::string_view timeStamp);
     void CloseObservation();
+    // Residual records name the observations of the setup they follow. A
+    // setup starts with a station record, and again with a back bearing
+    // record: its StationRecordID names the station record too, so the
+    // observations between the two belong to no setup.
+    void StartSetup();
+    void RememberObservation(int number, std::size_t entry, std::string_view nameLine);
 
     LineSink &FLines;
     LineObserver FLineObserver;
@@ -234,8 +245,19 @@ private:
     double FProductVersion = 0.0;
     std::string FProduct;
     bool FFinished = false;
-    // Sees every line from the declaration on.
-    fieldledger::ObservationIndex FObservationIndex;
+    // Lines written, from the declaration on.
+    std::size_t FLineCount = 0;
+
+    // The observations of the current setup, in the order written.
+    struct SetupObservation {
+        int Number;        // its record number: the ID
+        std::size_t Entry; // the line of its start tag
+    };
+    bool FSetupStarted = false;
+    std::vector<SetupObservation> FObservations;
+    // Their positions in FObservations, ascending, by Name line as written
+    // (without the start that every such line has).
+    std::unordered_map<std::string, std::vector<std::uint32_t>> FObservationsByName;
 };
 
 // The host of the schema addresses: $RAWBRIDGE_SCHEMA_HOST, or the format's

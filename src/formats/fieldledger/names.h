@@ -30,6 +30,10 @@ inline constexpr std::string_view AttrProduct = "product";
 inline constexpr std::string_view AttrProductVersion = "productVersion";
 inline constexpr std::string_view AttrProductDBVersion = "productDBVersion";
 inline constexpr std::string_view AttrTimeStamp = "TimeStamp";
+// A time stamp is a date, TimeStampSeparator and a time, which holds
+// TimeSeparator (2026-12-27T00:52:19).
+inline constexpr std::string_view TimeStampSeparator = "T";
+inline constexpr std::string_view TimeSeparator = ":";
 inline constexpr std::string_view AttrXmlnsXsi = "xmlns:xsi";
 inline constexpr std::string_view XsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 inline constexpr std::string_view AttrSchemaLocation = "xsi:schemaLocation";
@@ -98,6 +102,8 @@ inline constexpr std::string_view TagLocation = "Location";
 inline constexpr std::string_view TagLatitude = "Latitude";
 inline constexpr std::string_view TagLongitude = "Longitude";
 inline constexpr std::string_view TagHeight = "Height";
+// The scale of a job without a scale factor of its own.
+inline constexpr std::string_view ValueUnitScale = "1";
 
 // Display settings.
 inline constexpr std::string_view TagDisplaySettings = "DisplaySettings";

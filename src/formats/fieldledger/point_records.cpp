@@ -1,6 +1,7 @@
 // Point records (observations from the current station, with an offset
 // measurement or stakeout deltas, and points with grid coordinates), the
 // residuals of a resection, and notes.
+#include <algorithm>
 #include <cmath>
 
 #include "formats/fieldledger/field_ledger_file.h"
@@ -32,6 +33,15 @@ bool SameUpperAscii(std::string_view name, std::string_view upper)
             return false;
     }
     return true;
+}
+
+// Every Name line of an observation starts with its indentation and "<Name"
+// (plain ASCII, which the conversion to UTF-8 keeps): the rest tells them
+// apart, and is short enough to be kept without an allocation of its own.
+std::string NameLineTail(std::string_view nameLine)
+{
+    constexpr std::size_t Start = 3 * 4 + 1 + TagName.size(); // at level 3
+    return std::string(nameLine.substr(std::min(Start, nameLine.size())));
 }
 
 } // namespace
@@ -79,8 +89,13 @@ void TFieldLedgerFile::OpenObservation(std::string_view pointName, std::string_v
     else if (FStakeout.Active)
         classification = ValueStakeout;
 
+    const int number = FNextID;
+    const std::size_t entry = FLineCount;
     OpenElement(2, TagPointRecord, AttrID, NewRecordID());
-    AddCleanElement(3, TagName, pointName);
+    // The Name line as it goes to the file is the one residuals look for.
+    const std::string nameLine = ObservationNameLine(pointName);
+    EmitUtf8(nameLine);
+    RememberObservation(number, entry, nameLine);
     AddCleanElement(3, TagCode, code);
     AddElement(3, TagMethod, edmDistance == NullValue ? ValueAngleOnly : ValueDirectReading);
     AddElement(3, TagSurveyMethod, ValueFix);
@@ -271,14 +286,46 @@ void TFieldLedgerFile::EndStationResiduals()
     AddLine("");
 }
 
+void TFieldLedgerFile::StartSetup()
+{
+    FSetupStarted = true;
+    FObservations.clear();
+    // A fresh map rather than clear(), which would go over all the buckets of
+    // the largest setup so far at every small one after it.
+    FObservationsByName = {};
+}
+
+void TFieldLedgerFile::RememberObservation(int number, std::size_t entry, std::string_view nameLine)
+{
+    FObservationsByName[NameLineTail(nameLine)].push_back(
+        static_cast<std::uint32_t>(FObservations.size()));
+    FObservations.push_back(SetupObservation{number, entry});
+}
+
 std::string TFieldLedgerFile::FindObservationID(std::string_view pointName) const
 {
-    return FObservationIndex.FindObservationID(ObservationNameLine(pointName), FResidualCount);
+    // An observation counts only once eight lines follow its start tag. Its
+    // own record is longer than that, and a residual is never written inside
+    // one, so every remembered observation counts.
+    if (!FSetupStarted)
+        return {};
+    auto named = FObservationsByName.find(NameLineTail(ObservationNameLine(pointName)));
+    if (named == FObservationsByName.end())
+        return {};
+    const std::vector<std::uint32_t> &positions = named->second;
+    const auto nth = static_cast<std::uint32_t>(FResidualCount > 1 ? FResidualCount - 1 : 0);
+    auto at = std::lower_bound(positions.begin(), positions.end(), nth);
+    if (at == positions.end())
+        return {};
+    return RecordIDText(FObservations[*at].Number);
 }
 
 bool TFieldLedgerFile::HasCircle(std::size_t entry) const
 {
-    return FObservationIndex.HasCircle(entry);
+    auto at = std::lower_bound(
+        FObservations.begin(), FObservations.end(), entry,
+        [](const SetupObservation &observation, std::size_t e) { return observation.Entry < e; });
+    return at != FObservations.end() && at->Entry == entry;
 }
 
 } // namespace rawbridge

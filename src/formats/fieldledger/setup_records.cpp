@@ -78,6 +78,7 @@ void TFieldLedgerFile::AddStationRecord(std::string_view stationName, int scaleT
     if (FAtmosphereID == 0)
         AddAtmosphereRecord(NullValue, NullValue, NullValue);
 
+    StartSetup();
     FStationID = FNextID;
     std::string height = FormatFixedOrEmpty(theodoliteHeight, 3);
     OpenElement(2, TagStationRecord, AttrID, NewRecordID());
@@ -133,6 +134,7 @@ void TFieldLedgerFile::AddBackBearingRecord(std::string_view station, std::strin
                                             double orientationCorrection,
                                             double orientationCorrectionStandardError)
 {
+    StartSetup();
     FBackBearingID = FNextID;
     // Compared with the point names of later observations as given, before
     // any cleaning, upper-cased a to z only.

@@ -1,8 +1,9 @@
 #include "formats/upload/dc_to_nikon.h"
 
-#include "platform/dialogs.h"
 #include "formats/upload/point_names.h"
+#include "formats/upload/upload_format.h"
 #include "formats/upload/upload_lines.h"
+#include "platform/dialogs.h"
 #include "util/failure_reason.h"
 #include "util/lines.h"
 #include "util/output_file.h"
@@ -29,7 +30,7 @@ int ConvertDCToNikon(const std::string &inputFileName, const std::string &output
     std::string bytes;
     for (const std::string &line : upload) {
         bytes += line;
-        bytes += "\r\n";
+        bytes += upload::LineEnd;
     }
     if (!WriteWholeFile(outputFileName, bytes))
         throw IoError("cannot write " + outputFileName);

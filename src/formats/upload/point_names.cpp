@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "formats/dc/dc_point.h"
+#include "formats/dc/dc_records.h"
 #include "util/number.h"
 #include "util/text.h"
 
@@ -25,7 +26,7 @@ PointNameScan ScanPointNames(const std::vector<std::string> &lines)
     std::int64_t largest = NoIntegerName;
     bool northFirst = true;
     for (const std::string &line : lines) {
-        if (StartsWith(line, DCHeaderRecord)) {
+        if (StartsWith(line, dc::HeaderType)) {
             northFirst = HeaderSetsNorthFirst(line);
             continue;
         }

@@ -1,6 +1,6 @@
-// The residual search: the index that the document keeps as it writes gives
-// the same observation as a plain search over the lines written so far, on a
-// generated job with many resections, and compares Name lines whole.
+// The residual search: the observations that the document keeps as it writes
+// them give the same answers as a plain search over the lines written so far,
+// on a generated job with many resections, and Name lines compare whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -140,7 +140,7 @@ void WriteSetup(MemoryDocument &m, Generator &g, Checked &checked)
     }
 }
 
-TEST(FieldLedgerResidualSearch, TheIndexAnswersAsASearchOfTheWrittenLines)
+TEST(FieldLedgerResidualSearch, TheDocumentAnswersAsASearchOfTheWrittenLines)
 {
     for (double productVersion : {1100.0, 1130.0}) {
         MemoryDocument m(productVersion);
@@ -199,6 +199,29 @@ TEST(FieldLedgerResidualSearch, NameLinesAreComparedWhole)
     doc.FResidualCount = 4;
     EXPECT_EQ(doc.FindObservationID("1"), "00000007");
     doc.FResidualCount = 5; // past the last observation of the setup
+    EXPECT_EQ(doc.FindObservationID("1"), "");
+}
+
+// The setup that residuals search starts at the last station record, or at
+// a back bearing record after it; before any station there is none.
+TEST(FieldLedgerResidualSearch, StationAndBackBearingRecordsStartTheSetup)
+{
+    MemoryDocument m;
+    TFieldLedgerFile &doc = m.doc;
+    doc.AddObservation("1", "", '1', 1.0, 90.0, 10.0, ""); // 00000001
+    doc.FResidualCount = 1;
+    EXPECT_EQ(doc.FindObservationID("1"), "");
+    doc.AddStationRecord("R1", 0, 1.5, 1.0, 2);            // 00000002 to 00000004
+    doc.AddObservation("1", "", '1', 1.0, 90.0, 10.0, ""); // 00000005
+    EXPECT_EQ(doc.FindObservationID("1"), "00000005");
+    doc.AddBackBearingRecord("R1", "B", 10.0, NullValue, 5.0, NullValue);
+    EXPECT_EQ(doc.FindObservationID("1"), "");
+    doc.AddPointCoordinates("1", "", 0, 1.0, 2.0, 3.0);
+    EXPECT_EQ(doc.FindObservationID("1"), "");
+    doc.AddOffsetObservation("1", "", '1', 1.0, 90.0, 10.0, 1.0, 90.0, 9.0, 0.5, 0.0, 0.0,
+                             ""); // 00000008
+    EXPECT_EQ(doc.FindObservationID("1"), "00000008");
+    doc.AddStationRecord("R2", 0, 1.5, 1.0, 0);
     EXPECT_EQ(doc.FindObservationID("1"), "");
 }
 
