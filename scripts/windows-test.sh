@@ -144,7 +144,7 @@ build() {
     return 1
 }
 
-EXPECTED_EXPORTS="DCFileToNikon NikonToDCFile NikonToFieldLedgerFile NikonToKELFile RawbridgeConvert RawbridgeLastError RawbridgeSetDialogs"
+EXPECTED_EXPORTS="DCFileToNikon NikonToDCFile NikonToFieldLedgerFile NikonToKELFile RawbridgeConvert RawbridgeLastError RawbridgeSetDialogs RawbridgeVersion"
 # Everything the DLL and the command may import: the system's own DLLs.
 SYSTEM_DLLS="advapi32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll"
 
