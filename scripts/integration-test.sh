@@ -173,7 +173,7 @@ example() {
 # ---- C: find_package and pkg-config ------------------------------------------------
 
 CFLAGS_STRICT="-std=c99 -Wall -Wextra -pedantic -Werror"
-check "C: find_package(Rawbridge 0.1) and Rawbridge::rawbridge build the example" \
+check "C: find_package(Rawbridge 0.2) and Rawbridge::rawbridge build the example" \
     bash -c "cmake -S '$ROOT/examples/c' -B '$WORK/c-cmake' -G Ninja -DCMAKE_PREFIX_PATH='$PREFIX' \
         -DCMAKE_C_FLAGS='$CFLAGS_STRICT' && cmake --build '$WORK/c-cmake'"
 example "C (CMake)" "$WORK/c-cmake/convert"
@@ -386,7 +386,7 @@ link_windows() {
         -L"$ZIPROOT/$arch/lib" -lrawbridge -o "$WORK/zip/convert-$arch.exe" || return 1
     names=$("$triplet-objdump" -p "$WORK/zip/convert-$arch.exe" |
         sed -n '/DLL Name: rawbridge.dll/,/^$/p' | awk 'NR > 2 && NF >= 3 { print $3 }' | sort | tr '\n' ' ')
-    [ "$names" = "DCFileToNikon NikonToDCFile NikonToKELFile RawbridgeLastError RawbridgeSetDialogs " ] ||
+    [ "$names" = "DCFileToNikon NikonToDCFile NikonToKELFile RawbridgeLastError RawbridgeSetDialogs RawbridgeVersion " ] ||
         { echo "imports from rawbridge.dll: $names"; return 1; }
 }
 # Every export through the x86 import library: a wrong argument size in
