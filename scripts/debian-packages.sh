@@ -58,9 +58,11 @@ debian_changelog() {
 
 # shlibs_depends FILE...: the Depends that dpkg-shlibdeps finds for FILE...
 shlibs_depends() {
+    local file binaries=()
+    for file; do binaries+=("-e$file"); done
     mkdir -p "$work/shlibdeps/debian"
     touch "$work/shlibdeps/debian/control"
-    (cd "$work/shlibdeps" && dpkg-shlibdeps -O -e"$@" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
+    (cd "$work/shlibdeps" && dpkg-shlibdeps -O "${binaries[@]}" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
 }
 
 # stage PACKAGE COMPONENT: installs the component into the package's tree and

@@ -330,7 +330,7 @@ if why=$(dpkg_ready); then
     system_python() {
         (
             unset LD_LIBRARY_PATH RAWBRIDGE_LIBRARY
-            RAWBRIDGE_BUILD_DIR= python_venv "$WORK/venv-system" >"$WORK/venv-system.log" &&
+            RAWBRIDGE_BUILD_DIR='' python_venv "$WORK/venv-system" >"$WORK/venv-system.log" &&
                 [ "$(tail -1 "$WORK/venv-system.log")" = librawbridge.so.0 ] ||
                 { cat "$WORK/venv-system.log"; exit 1; }
         )
