@@ -25,10 +25,11 @@ def golden_environment(monkeypatch):
         monkeypatch.delenv(name, raising=False)
     monkeypatch.setenv("RAWBRIDGE_USER_REGISTRY", os.devnull)
     monkeypatch.setenv("RAWBRIDGE_MACHINE_REGISTRY", os.devnull)
-    time.tzset()
+    tzset = getattr(time, "tzset", lambda: None)  # Windows has none; the system's zone counts
+    tzset()
     yield
     monkeypatch.undo()
-    time.tzset()
+    tzset()
 
 
 # input, output name, keyword arguments of convert, expected file
