@@ -7,6 +7,8 @@
 #ifndef RAWBRIDGE_H
 #define RAWBRIDGE_H
 
+#include "rawbridge_version.h"
+
 #if defined(_WIN32)
 #define RAWBRIDGE_CALL __stdcall
 #if defined(RAWBRIDGE_BUILDING)
@@ -66,6 +68,13 @@ RAWBRIDGE_API const char *RAWBRIDGE_CALL RawbridgeLastError(void);
  * dialog answers otherwise. */
 RAWBRIDGE_API int RAWBRIDGE_CALL RawbridgeConvert(const char *inputFile, const char *outputFile,
                                                   const char *formatName);
+
+/* The version of the loaded library, "MAJOR.MINOR.PATCH" as the
+ * RAWBRIDGE_VERSION_STRING of the header it was built with. The API only
+ * grows within a major version: a host built against this header has every
+ * function it calls in a library of the same major version and at least its
+ * minor version. The text is the library's, valid while it is loaded. */
+RAWBRIDGE_API const char *RAWBRIDGE_CALL RawbridgeVersion(void);
 
 #ifdef __cplusplus
 }

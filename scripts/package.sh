@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Makes the release packages in out/ with CPack:
-#   rawbridge_<version>_<arch>.deb     the Linux library, header, command, man page,
-#                                      CMake package and rawbridge.pc (from build-package/)
-#   rawbridge-<version>-windows.zip    x64/ and x86/, each a prefix of its own: bin/rawbridge.dll
+# Makes the release packages in out/:
+#   librawbridge0_<version>_<arch>.deb      the Linux library
+#   librawbridge-dev_<version>_<arch>.deb   its headers, .so link, CMake package and rawbridge.pc
+#   rawbridge_<version>_<arch>.deb          the command and its man page
+#                                           (from build-package/, by scripts/debian-packages.sh)
+#   rawbridge-<version>-windows.zip    (CPack) x64/ and x86/, each a prefix of its own: bin/rawbridge.dll
 #                                      and rawbridge.exe, lib/librawbridge.dll.a (import library)
-#                                      and lib/rawbridge.def, include/rawbridge.h, the CMake
+#                                      and lib/rawbridge.def, the headers, LICENSE, the CMake
 #                                      package and rawbridge.pc (from build-mingw64/ and build-mingw32/)
 #
 # usage: scripts/package.sh [deb | zip | all]     (default all)
@@ -13,7 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 what=${1:-all}
-jobs=$(nproc 2>/dev/null || echo 2)
+# RAWBRIDGE_JOBS caps the parallel builds on a shared machine.
+jobs=${RAWBRIDGE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 out="$root/out"
 
 as_root() {
@@ -23,7 +26,7 @@ as_root() {
 # command:package pairs; a package is installed when its command is missing.
 needed="cmake:cmake ninja:ninja-build"
 case $what in
-deb | all) needed="$needed g++:g++ dpkg-shlibdeps:dpkg-dev" ;;
+deb | all) needed="$needed g++:g++ dpkg-shlibdeps:dpkg-dev nm:binutils" ;;
 esac
 case $what in
 zip | all)
@@ -65,9 +68,16 @@ mkdir -p "$out"
 
 if [ "$what" != zip ]; then
     echo "== deb: building in build-package"
-    build "$root/build-package" -DCMAKE_BUILD_TYPE=Release -DRAWBRIDGE_TESTS=OFF
-    (cd "$root/build-package" && cpack -G DEB -B "$out" >/dev/null)
-    rm -rf "$out/_CPack_Packages"
+    # For /usr and the multiarch folder, with Debian's hardening flags.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    build "$root/build-package" -DCMAKE_BUILD_TYPE=Release -DRAWBRIDGE_TESTS=OFF \
+        -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" \
+        -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        -DCMAKE_SHARED_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    rm -f "$out"/*.deb
+    bash scripts/debian-packages.sh "$root/build-package" "$out" >/dev/null
 fi
 
 if [ "$what" != deb ]; then

@@ -4,8 +4,11 @@
 # then a minute of each fuzz target (scripts/fuzz.sh), then the Windows DLLs
 # under Wine (scripts/windows-test.sh: both DLLs, 32-bit Wine installed for
 # the x86 one where the machine has it), then the packages, the installed
-# tree and the examples (scripts/integration-test.sh, which installs
-# pkg-config, python3, mono-mcs and mono-runtime when they are missing).
+# tree, the examples, lintian on the Debian packages, their installation with
+# dpkg and the Python package's tests in a fresh virtual environment
+# (scripts/integration-test.sh, which installs pkg-config, mono, lintian,
+# man-db and Debian's python3-setuptools, -wheel, -pytest and -venv when they
+# are missing).
 # Installs what is missing with apt-get. Exits non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."

@@ -120,6 +120,9 @@ fi
 # shellcheck source=scripts/configure.sh
 . "$ROOT/scripts/configure.sh"
 
+# RAWBRIDGE_JOBS caps the parallel builds on a shared machine.
+JOBS=${RAWBRIDGE_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
 # Builds one architecture from scratch, so that warnings of every file show.
 build() {
     local arch=$1 dir=$2 log
@@ -127,7 +130,7 @@ build() {
     log=$(mktemp)
     if configure "$ROOT/$dir" \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$arch-w64-mingw32.cmake" >"$log" 2>&1 &&
-        cmake --build "$ROOT/$dir" --clean-first >>"$log" 2>&1; then
+        cmake --build "$ROOT/$dir" --clean-first --parallel "$JOBS" >>"$log" 2>&1; then
         pass "$arch: rawbridge.dll, rawbridge.exe and the test host build"
         if grep -qi "warning" "$log"; then
             fail "$arch: the build is warning-free"
@@ -144,7 +147,7 @@ build() {
     return 1
 }
 
-EXPECTED_EXPORTS="DCFileToNikon NikonToDCFile NikonToFieldLedgerFile NikonToKELFile RawbridgeConvert RawbridgeLastError RawbridgeSetDialogs"
+EXPECTED_EXPORTS="DCFileToNikon NikonToDCFile NikonToFieldLedgerFile NikonToKELFile RawbridgeConvert RawbridgeLastError RawbridgeSetDialogs RawbridgeVersion"
 # Everything the DLL and the command may import: the system's own DLLs.
 SYSTEM_DLLS="advapi32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll"
 

@@ -1,7 +1,8 @@
 /* Converts a Nikon raw job with the Rawbridge library: to a DC file named
  * through the host's save dialog, to a KEL file, and the DC file on to a
  * Nikon point upload file with the points renumbered. A failed call prints
- * the library's reason.
+ * the library's reason. It first checks that the library it loaded is one
+ * it can use (RawbridgeVersion).
  *
  * usage: convert JOB.raw OUTPUT-FOLDER
  * writes OUTPUT-FOLDER/JOB.dc, JOB.kel and JOB.txt */
@@ -54,9 +55,20 @@ int main(int argc, char **argv)
     struct host host = {0};
     char kel[4096], points[4096];
     size_t stem;
+    int major, minor;
     if (argc != 3) {
         fprintf(stderr, "usage: %s JOB.raw OUTPUT-FOLDER\n", argv[0]);
         return 2;
+    }
+    /* The library loaded has every function this program calls when it is
+     * of the major version of the header and at least its minor version. */
+    if (sscanf(RawbridgeVersion(), "%d.%d", &major, &minor) != 2 ||
+        major != RAWBRIDGE_VERSION_MAJOR || minor < RAWBRIDGE_VERSION_MINOR) {
+        fprintf(stderr,
+                "the Rawbridge library is version %s; this program needs %d.%d or a later %d.x\n",
+                RawbridgeVersion(), RAWBRIDGE_VERSION_MAJOR, RAWBRIDGE_VERSION_MINOR,
+                RAWBRIDGE_VERSION_MAJOR);
+        return 1;
     }
     host.folder = argv[2];
     RawbridgeSetDialogs(show_error, choose_output, renumber, &host);

@@ -1,39 +1,28 @@
-"""Converts a Nikon raw job with the rawbridge module: to a DC file named
-through the save dialog, to a KEL file, and the DC file on to a Nikon point
-upload file with the points renumbered. A failure prints the reason.
+"""Converts a Nikon raw job with the rawbridge package (pip install ./python):
+to a DC file and a KEL file, and the DC file on to a Nikon point upload file
+with the points renumbered. A failure prints the library's reason.
 
 usage: python3 convert.py JOB.raw OUTPUT-FOLDER
 writes OUTPUT-FOLDER/JOB.dc, JOB.kel and JOB.txt
 """
-import os
 import sys
+from pathlib import Path
 
 import rawbridge
 
 
-def main(job, folder):
-    chosen = []
-
-    def save_dialog(request):
-        # Takes the proposed name (JOB.dc) in the output folder.
-        chosen.append(os.path.join(folder, request.proposedName))
-        return chosen[-1]
-
-    rawbridge.set_dialogs(error_box=lambda text: print("error box:", text, file=sys.stderr),
-                          save_dialog=save_dialog,
-                          point_name_dialog=lambda: rawbridge.RENUMBER)
+def main(job: str, folder: str) -> int:
+    # The job's name up to its first ".", as the library's save dialog proposes it.
+    stem = Path(folder) / Path(job).name.split(".")[0]
+    dc, kel, points = (Path(f"{stem}{extension}") for extension in (".dc", ".kel", ".txt"))
     try:
-        rawbridge.nikon_to_dc(job)  # no output name: the save dialog names it
-        dc = chosen[-1]
-        stem = dc[:-len(".dc")]
-        rawbridge.nikon_to_kel(job, stem + ".kel")
-        rawbridge.dc_to_nikon(dc, stem + ".txt")
-    except rawbridge.RawbridgeError as error:
-        print(f"{error.function} failed: {error.reason}", file=sys.stderr)
+        rawbridge.convert(job, dc)
+        rawbridge.convert(job, kel)
+        rawbridge.convert(dc, points, answer="renumber")
+    except rawbridge.ConversionError as error:
+        print(f"{error.function} failed: {error}", file=sys.stderr)
         return 1
-    finally:
-        rawbridge.set_dialogs()
-    print("\n".join((dc, stem + ".kel", stem + ".txt")))
+    print(f"{dc}\n{kel}\n{points}")
     return 0
 
 

@@ -202,4 +202,9 @@ const char *RAWBRIDGE_CALL RawbridgeLastError(void)
     return LastFailureReason().c_str();
 }
 
+const char *RAWBRIDGE_CALL RawbridgeVersion(void)
+{
+    return RAWBRIDGE_VERSION_STRING;
+}
+
 } // extern "C"

@@ -7,7 +7,7 @@
 #include <string>
 
 // Hosts find the library's functions by name: the shared library must offer
-// the five functions of the C API and nothing else.
+// the functions of the C API and nothing else.
 TEST(SharedLibrary, ExportsExactlyTheCApi)
 {
     std::string command = std::string("nm -D --defined-only '") + RAWBRIDGE_SHARED_LIBRARY + "'";
@@ -22,10 +22,10 @@ TEST(SharedLibrary, ExportsExactlyTheCApi)
     std::string address, type, name;
     while (lines >> address >> type >> name)
         (type == "T" ? text : other).insert(name);
-    EXPECT_EQ(text, (std::set<std::string>{"DCFileToNikon", "NikonToDCFile",
-                                           "NikonToFieldLedgerFile", "NikonToKELFile",
-                                           "RawbridgeConvert", "RawbridgeLastError",
-                                           "RawbridgeSetDialogs"}))
+    EXPECT_EQ(text,
+              (std::set<std::string>{"DCFileToNikon", "NikonToDCFile", "NikonToFieldLedgerFile",
+                                     "NikonToKELFile", "RawbridgeConvert", "RawbridgeLastError",
+                                     "RawbridgeSetDialogs", "RawbridgeVersion"}))
         << listing;
     EXPECT_TRUE(other.empty()) << listing;
 }

@@ -18,6 +18,7 @@ typedef short(RAWBRIDGE_CALL *UploadExportFn)(const char *, const char *);
 typedef void(RAWBRIDGE_CALL *SetDialogsFn)(RawbridgeErrorBoxFn, RawbridgeSaveDialogFn,
                                            RawbridgePointNameDialogFn, void *);
 typedef const char *(RAWBRIDGE_CALL *LastErrorFn)(void);
+typedef const char *(RAWBRIDGE_CALL *VersionFn)(void);
 
 typedef struct {
     unsigned short ControlWord, StatusWord;

@@ -55,6 +55,7 @@ static FieldLedgerExportFn pNikonToFieldLedgerFile;
 static UploadExportFn pDCFileToNikon;
 static SetDialogsFn pRawbridgeSetDialogs;
 static LastErrorFn pRawbridgeLastError;
+static VersionFn pRawbridgeVersion;
 
 static int Passed, Failed;
 static char Dir[MAX_PATH];
@@ -604,17 +605,23 @@ static void RunEntry(int index, const Entry *e)
     DeleteFileA(out);
 }
 
-/* The exports without a file: installing the hooks and the last error. */
+/* The exports without a file: installing the hooks, the last error and the
+ * version, which is the one of the header this host was built with. */
 static void StatelessExports(void)
 {
-    snprintf(Running, sizeof Running, "RawbridgeSetDialogs and RawbridgeLastError");
+    snprintf(Running, sizeof Running, "RawbridgeSetDialogs, RawbridgeLastError, RawbridgeVersion");
     FpState before = EnterState();
     pRawbridgeSetDialogs(ErrorBoxHook, NULL, PointNameHook, NULL);
     const char *text = pRawbridgeLastError();
+    const char *version = pRawbridgeVersion();
     FpState after = ReadFp();
     LeaveState();
     Check(text != NULL && SameFp(before, after),
-          "RawbridgeSetDialogs and RawbridgeLastError keep the caller's floating-point state");
+          "RawbridgeSetDialogs, RawbridgeLastError and RawbridgeVersion keep the caller's "
+          "floating-point state");
+    Check(version != NULL && strcmp(version, RAWBRIDGE_VERSION_STRING) == 0,
+          "RawbridgeVersion is \"%s\", the header's version (got \"%s\")", RAWBRIDGE_VERSION_STRING,
+          version ? version : "(null)");
 }
 
 /* Host code inside a call runs under the caller's state, and what it does
@@ -747,6 +754,7 @@ int main(int argc, char **argv)
     pDCFileToNikon = (UploadExportFn)(void *)Need(dll, "DCFileToNikon");
     pRawbridgeSetDialogs = (SetDialogsFn)(void *)Need(dll, "RawbridgeSetDialogs");
     pRawbridgeLastError = (LastErrorFn)(void *)Need(dll, "RawbridgeLastError");
+    pRawbridgeVersion = (VersionFn)(void *)Need(dll, "RawbridgeVersion");
 
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
