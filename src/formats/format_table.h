@@ -29,6 +29,9 @@ struct FormatRow {
     bool TakesProductVersion;   // the caller's version picks the file version
     int Version;                // the version the export passes (the default where it takes one)
     EmitterFactory MakeEmitter; // null for the upload, which runs its own pass
+    // The product versions the format knows, where it takes one: any other
+    // is written too, in the form of the versions before the newest.
+    std::span<const int> KnownVersions = {};
 };
 
 // Every row, in the order --help and --formats list them.
