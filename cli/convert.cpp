@@ -132,7 +132,9 @@ int ConvertNikon(const Options &o, const std::string &input, const std::string &
     ClearLastErrorBox();
     ConversionWatch watch;
     ScopedConversionWatch watching(watch);
-    ProgressLine progress(watch, ShownInput(input), showProgress);
+    std::string shown =
+        IsStdStream(input) ? ShownInput(input) : fs::path(input).filename().string();
+    ProgressLine progress(watch, shown, showProgress);
     int result = Export(*FindFormat(o.Command), o, in, out);
     progress.Stop();
     if (result != -1) {

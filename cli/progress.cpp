@@ -15,6 +15,9 @@ using namespace std::chrono_literals;
 // A conversion shorter than this shows nothing.
 constexpr auto FirstShown = 1s;
 constexpr auto ShownEvery = 200ms;
+// The line stays within a terminal of 80 columns, or it would wrap and
+// could no longer be written over.
+constexpr std::size_t LongestLine = 79;
 
 std::string Decimal(double value, int decimals)
 {
@@ -24,6 +27,16 @@ std::string Decimal(double value, int decimals)
 }
 
 } // namespace
+
+std::string ProgressLineText(const std::string &name, const std::string &progress)
+{
+    std::string shownName = name;
+    const std::size_t room =
+        LongestLine > progress.size() + 2 ? LongestLine - progress.size() - 2 : 0;
+    if (shownName.size() > room)
+        shownName = room > 3 ? "..." + shownName.substr(shownName.size() - (room - 3)) : "";
+    return shownName.empty() ? progress : shownName + ": " + progress;
+}
 
 std::string ByteCount(std::uint64_t bytes)
 {
@@ -80,10 +93,10 @@ void ProgressLine::Follow()
     SetProgressLine(true);
     std::string shown;
     do {
-        std::string text = FName + ": " +
-                           ProgressText(FWatch.LinesRead.load(std::memory_order_relaxed),
-                                        FWatch.LinesTotal.load(std::memory_order_relaxed),
-                                        FWatch.OutputBytes.load(std::memory_order_relaxed));
+        std::string text = ProgressLineText(
+            FName, ProgressText(FWatch.LinesRead.load(std::memory_order_relaxed),
+                                FWatch.LinesTotal.load(std::memory_order_relaxed),
+                                FWatch.OutputBytes.load(std::memory_order_relaxed)));
         if (text != shown)
             ShowProgress(text);
         shown = text;

@@ -16,6 +16,9 @@ namespace rawbridge::cli {
 // "37% read, 412.5 MB written"; "reading" before the input is loaded.
 std::string ProgressText(std::uint64_t linesRead, std::uint64_t linesTotal,
                          std::uint64_t outputBytes);
+// "site.raw: 37% read, 412.5 MB written", within a terminal's width: a long
+// name keeps its end.
+std::string ProgressLineText(const std::string &name, const std::string &progress);
 // "812 bytes", "12.5 kB", "412.5 MB", "1.27 GB".
 std::string ByteCount(std::uint64_t bytes);
 
