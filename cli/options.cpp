@@ -131,8 +131,17 @@ bool ParseAlone(const std::vector<std::string> &args, Options &o, std::string &e
         error = "unknown option '" + word + "'; a command comes first";
         return false;
     }
-    if (args.size() > 1 && !o.Help) {
-        error = word + " takes nothing after it";
+    if (o.Help && args.size() == 2) {
+        // "rawbridge --help dc": the usage of that command.
+        if (!FindCommand(args[1])) {
+            error = UnknownCommand(args[1]);
+            return false;
+        }
+        o.Command = args[1];
+        return true;
+    }
+    if (args.size() > 1) {
+        error = word + (o.Help ? " takes one command after it" : " takes nothing after it");
         return false;
     }
     return true;

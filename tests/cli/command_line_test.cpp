@@ -51,6 +51,8 @@ const std::vector<Form> Forms = {
     {{"dc", "a.raw", "-h"}, 0, "usage: rawbridge dc INPUT...", "", ""},
     {{"help"}, 0, "usage:\n  rawbridge dc ", "", ""},
     {{"--help"}, 0, "usage:\n  rawbridge dc ", "", ""},
+    {{"--help", "upload"}, 0, "usage: rawbridge upload INPUT.dc", "", ""},
+    {{"--help", "uplaod"}, 2, "", "unknown command 'uplaod'; did you mean 'upload'?", ""},
     {{"--formats"}, 0, "  fieldledger  .xml  Nikon raw -> FieldLedger XML job file", "", ""},
     {{"fieldleger", "a.raw"},
      2,
