@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
 #include "cli/common.h"
 #include "cli/options.h"
+#include "cli/progress.h"
 #include "cli/staging.h"
 #include "cli/system.h"
+#include "formats/format_table.h"
 #include "rawbridge.h"
+#include "util/conversion_watch.h"
 
 namespace fs = std::filesystem;
 
@@ -98,10 +102,24 @@ void PlanOutputs(const Options &o, Batch &batch)
     batch.Inputs = inputs;
 }
 
-int ConvertNikon(const Options &o, const std::string &input, const std::string &output)
+// The export of a format: the Nikon exports for their rows, every other
+// format by its command name.
+int Export(const FormatRow &format, const Options &o, const std::string &in, const std::string &out)
+{
+    switch (format.Id) {
+    case FormatId::Dc: return NikonToDCFile(in.c_str(), out.c_str());
+    case FormatId::Kel: return NikonToKELFile(in.c_str(), out.c_str());
+    case FormatId::FieldLedger:
+        return NikonToFieldLedgerFile(in.c_str(), out.c_str(), o.ProductVersion);
+    default: return RawbridgeConvert(in.c_str(), out.c_str(), std::string(format.Command).c_str());
+    }
+}
+
+int ConvertNikon(const Options &o, const std::string &input, const std::string &output,
+                 bool showProgress)
 {
     Staging staging;
-    if (!staging.Prepare(input, output, o.Force, ExtensionFor(o.Command)))
+    if (!staging.Prepare(input, output, o.Force, o.Extension))
         return 1;
     const std::string &in = staging.LibraryInput();
     const std::string &out = staging.LibraryOutput();
@@ -112,13 +130,13 @@ int ConvertNikon(const Options &o, const std::string &input, const std::string &
         return 1;
     }
     ClearLastErrorBox();
-    int result = 0;
-    if (o.Command == "dc")
-        result = NikonToDCFile(in.c_str(), out.c_str());
-    else if (o.Command == "kel")
-        result = NikonToKELFile(in.c_str(), out.c_str());
-    else
-        result = NikonToFieldLedgerFile(in.c_str(), out.c_str(), o.ProductVersion);
+    ConversionWatch watch;
+    ScopedConversionWatch watching(watch);
+    std::string shown =
+        IsStdStream(input) ? ShownInput(input) : fs::path(input).filename().string();
+    ProgressLine progress(watch, shown, showProgress);
+    int result = Export(*FindFormat(o.Command), o, in, out);
+    progress.Stop();
     if (result != -1) {
         Fail(ShownInput(input),
              LibraryReason("conversion failed: the file could not be read or converted"));
@@ -154,6 +172,8 @@ int RunConversions(const Options &o)
     const std::size_t count = batch.Inputs.size();
     unsigned jobs = o.Jobs > 0 ? static_cast<unsigned>(o.Jobs) : CoreCount();
     bool progress = !o.Quiet && count > ProgressFrom && IsTerminal(stderr);
+    // A single conversion has a progress line of its own.
+    bool followOne = !o.Quiet && count == 1 && !batch.IsBatch && IsTerminal(stderr);
     SetProgressLine(progress);
     int converted = 0, failed = batch.Failed;
     std::size_t finished = 0;
@@ -166,7 +186,10 @@ int RunConversions(const Options &o)
     };
     RunTasks(
         count, jobs,
-        [&](std::size_t i) { return ConvertNikon(o, batch.Inputs[i], batch.Outputs[i]); }, report);
+        [&](std::size_t i) {
+            return ConvertNikon(o, batch.Inputs[i], batch.Outputs[i], followOne);
+        },
+        report);
     ClearProgressLine();
     SetProgressLine(false);
     if (batch.IsBatch && !o.Quiet)

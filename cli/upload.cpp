@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/commands.h"
 #include "cli/common.h"
 #include "cli/options.h"
 #include "cli/staging.h"
@@ -74,7 +75,7 @@ int RunUpload(const Options &o)
     const std::string &input = o.Inputs.front();
     std::string output = OutputNameFor(o, input);
     Staging staging;
-    if (!staging.Prepare(input, output, o.Force, ExtensionFor(o.Command)))
+    if (!staging.Prepare(input, output, o.Force, o.Extension))
         return 1;
 
     Question question;

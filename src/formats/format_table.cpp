@@ -27,6 +27,10 @@ double FieldLedgerFileVersion(int productVersion)
     return productVersion == fieldledger::NewestProductVersion ? fieldledger::NewestFileVersion
                                                                : fieldledger::OlderFileVersion;
 }
+// The product versions FieldLedger is known in: those with a database
+// version of their own, and the newest.
+constexpr std::array<int, 5> KnownFieldLedgerProductVersions{1100, 1110, 1120, 1121,
+                                                             fieldledger::NewestProductVersion};
 
 const std::array<FormatRow, 4> Rows{{
     {FormatId::Dc, "dc", ".dc", "NikonToDCFile", "DC file: fixed-width records", true, false, false,
@@ -36,7 +40,7 @@ const std::array<FormatRow, 4> Rows{{
      KelVersion, NoFileVersion, MakeKelEmitter},
     {FormatId::FieldLedger, "fieldledger", ".xml", "NikonToFieldLedgerFile",
      "FieldLedger XML job file", true, true, true, fieldledger::NewestProductVersion,
-     FieldLedgerFileVersion, MakeFieldLedgerEmitter},
+     FieldLedgerFileVersion, MakeFieldLedgerEmitter, KnownFieldLedgerProductVersions},
     {FormatId::Upload, "upload", ".txt", "DCFileToNikon",
      "Nikon point upload file, one line per coordinate point of a DC file", false, false, false, 0,
      NoFileVersion, nullptr},

@@ -34,6 +34,9 @@ struct FormatRow {
     int Version;                // the version the export passes (the default where it takes one)
     double (*FileVersion)(int productVersion); // the file version a product version makes
     EmitterFactory MakeEmitter;                // null for the upload, which runs its own pass
+    // The product versions the format knows, where it takes one: any other
+    // is written too, in the form of the versions before the newest.
+    std::span<const int> KnownVersions = {};
 };
 
 // Every row, in the order --help and --formats list them.

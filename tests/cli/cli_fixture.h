@@ -113,10 +113,14 @@ inline Outcome RunOnTerminal(const std::vector<std::string> &args, const std::st
 class Cli : public ::testing::Test {
 protected:
     // stdinFile feeds standard input; standard error is never a terminal.
+    // The command runs in workingDir when one is given.
     Outcome Rawbridge(const std::vector<std::string> &args,
-                      const std::string &stdinFile = "/dev/null")
+                      const std::string &stdinFile = "/dev/null",
+                      const std::string &workingDir = "")
     {
         std::string command = Quoted(RAWBRIDGE_CLI_PATH);
+        if (!workingDir.empty())
+            command = "cd " + Quoted(workingDir) + " && " + command;
         for (const std::string &a : args)
             command += " " + Quoted(a);
         command += " >" + Quoted(Dir.File("stdout")) + " 2>" + Quoted(Dir.File("stderr")) + " <" +

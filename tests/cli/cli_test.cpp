@@ -27,7 +27,7 @@ TEST_F(Cli, HelpAndVersion)
 {
     Outcome help = Rawbridge({"--help"});
     EXPECT_EQ(help.Status, 0);
-    EXPECT_NE(help.Out.find("rawbridge dc           INPUT... [-o OUTPUT | -d DIR]"),
+    EXPECT_NE(help.Out.find("rawbridge dc          INPUT... [-o OUTPUT | -d DIR]"),
               std::string::npos)
         << help.Out;
     EXPECT_NE(help.Out.find("rawbridge upload"), std::string::npos);
@@ -83,7 +83,9 @@ TEST_F(Cli, ConvertsBesideTheInputOrIntoTheGivenPlace)
     Outcome r =
         Rawbridge({"fieldledger", a, b, "-d", Dir.File("out"), "--product-version", "1129"});
     EXPECT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Err, "2 converted, 0 failed\n");
+    EXPECT_EQ(r.Err, "rawbridge: warning: product version 1129 is not one fieldledger knows "
+                     "(1100, 1110, 1120, 1121 or 1130); converting for it all the same\n"
+                     "2 converted, 0 failed\n");
     EXPECT_TRUE(fs::is_regular_file(Dir.File("out/a.xml")));
     EXPECT_TRUE(fs::is_regular_file(Dir.File("out/b.2024.xml")));
 }
