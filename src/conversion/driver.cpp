@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "inspect/coordinate_emitter.h"
+#include "inspect/job.h"
 #include "nikon/nikon_reader.h"
 #include "nikon/reader.h"
 #include "platform/clock.h"
@@ -80,8 +81,9 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
     OutputTextFile output;
     // Until the writer takes every format's emitter from its row: the rows
     // that have a factory (the coordinate exports) get their emitter here,
-    // on the reader's thread, and it learns the header's "Zero VA" text from
-    // the reader, which no record carries yet.
+    // on the reader's thread; it learns the header's "Zero VA" text from the
+    // reader, which no record carries yet, and the names of the setups from
+    // a first reading (see inspect::SetupNamesOf).
     std::unique_ptr<RecordEmitter> rowEmitter =
         row.MakeEmitter ? row.MakeEmitter(output, version) : nullptr;
     // The text is made and written on a second thread while the job is read.
@@ -99,8 +101,10 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
     if (!output.OpenOutputFile(outName))
         return false;
     NikonReader reader(input.Lines(), run, writer);
-    if (auto *coordinates = dynamic_cast<inspect::CoordinateEmitter *>(rowEmitter.get()))
+    if (auto *coordinates = dynamic_cast<inspect::CoordinateEmitter *>(rowEmitter.get())) {
         coordinates->TakeZeroVaFrom(reader.Header.ZeroVa);
+        coordinates->RememberOnly(inspect::SetupNamesOf(input.Lines()));
+    }
     reader.ReadNikonRecords();
     // Only a conversion that got this far ends its output (the XML job's
     // closing blocks) and puts the file in place; on every other path the

@@ -38,19 +38,18 @@ RunState InspectionRun()
 
 } // namespace
 
+std::unordered_set<std::string> SetupNamesOf(std::span<const std::string_view> lines)
+{
+    SetupNames names;
+    TWriteRawData writer(names);
+    RunState run = InspectionRun();
+    NikonReader(lines, run, writer).ReadNikonRecords();
+    return std::move(names.Names);
+}
+
 JobHeader ReadNikonJob(std::span<const std::string_view> lines, CoordinateEmitter &emitter)
 {
-    // A first reading finds the names setups need, so that the engine keeps
-    // the positions of those only: a million-line job then needs 45 MiB
-    // less (bench/, info of a generated job), for the time of one more
-    // reading.
-    {
-        SetupNames names;
-        TWriteRawData writer(names);
-        RunState run = InspectionRun();
-        NikonReader(lines, run, writer).ReadNikonRecords();
-        emitter.RememberOnly(std::move(names.Names));
-    }
+    emitter.RememberOnly(SetupNamesOf(lines));
     TWriteRawData writer(emitter);
     RunState run = InspectionRun();
     NikonReader reader(lines, run, writer);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "inspect/coordinate_emitter.h"
 
@@ -19,8 +20,15 @@ struct JobHeader {
     std::string DistUnits, AngleUnits, ZeroVa, CoordOrder, HaRawData;
 };
 
+// The names the setups of a job stand on and their backsights look at, from
+// a reading of its lines: the coordinate engine need keep the positions of
+// those only (CoordinateEmitter::RememberOnly), which saves 46 MiB of a
+// million-line job (bench/) for the time of one more reading.
+std::unordered_set<std::string> SetupNamesOf(std::span<const std::string_view> lines);
+
 // Reads the lines to their end and finishes the emitter's output; the
-// emitter learns the "Zero VA" text from the header as it is read.
+// emitter learns the "Zero VA" text from the header as it is read, and
+// remembers the positions of the names SetupNamesOf finds.
 JobHeader ReadNikonJob(std::span<const std::string_view> lines, CoordinateEmitter &emitter);
 
 } // namespace rawbridge::inspect
