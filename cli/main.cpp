@@ -58,7 +58,7 @@ const char *const Usage =
     "--force. A batch (several files or a folder) goes on past a failed file and\n"
     "ends with one summary line on standard error.\n"
     "Exit status: 0 success, 1 a conversion failed, 2 wrong usage,\n"
-    "3 upload found no usable point, 4 info found no Nikon raw record.\n";
+    "3 upload found no usable point, 4 info or plot found no Nikon raw record.\n";
 
 } // namespace
 
