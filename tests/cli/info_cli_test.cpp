@@ -267,4 +267,5 @@ TEST_F(Cli, InfoRefusesAnInputWithoutNikonRecords)
         EXPECT_EQ(r.Err, "rawbridge: " + input + ": no Nikon raw record found; not converted\n");
         EXPECT_EQ(r.Out, "");
     }
+    EXPECT_EQ(Rawbridge({"plot", inputs[3], "-o", Dir.File("text.svg")}).Status, 4);
 }
