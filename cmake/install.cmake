@@ -45,7 +45,8 @@ if(WIN32)
 elseif(EXISTS ${CMAKE_SOURCE_DIR}/doc/rawbridge.1)
   install(FILES ${CMAKE_SOURCE_DIR}/doc/rawbridge.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/doc/info-json.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # find_package(Rawbridge) gives Rawbridge::rawbridge; the files find each
 # other relative to where they are, so the tree may be moved.
