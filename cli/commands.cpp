@@ -52,7 +52,7 @@ std::vector<CommandRow> MakeCommands()
     info.Name = "info";
     info.Operands = "INPUT.raw";
     info.Help = "what a Nikon raw job holds: header, units, counts, times, notes";
-    info.Takes = {OptionId::Json};
+    info.Takes = {OptionId::Json, OptionId::Notes};
     info.Run = &RunInfo;
     commands.push_back(info);
 

@@ -32,6 +32,7 @@ std::vector<OptionRow> MakeOptionTable()
         {OptionId::Renumber, "renumber", 0, "",
          "upload: renumber alphanumeric point names, do not ask", PointNames},
         {OptionId::Json, "json", 0, "", "info: print JSON", 0},
+        {OptionId::Notes, "notes", 0, "", "info: every note (else the first 20)", 0},
         {OptionId::Help, "help", 'h', "", "show the usage (of one command: rawbridge help CMD)", 0},
     };
 }
@@ -112,6 +113,7 @@ bool Apply(const OptionRow &option, const std::string &value, Options &o, std::s
     case OptionId::KeepNames: o.KeepNames = true; return true;
     case OptionId::Renumber: o.Renumber = true; return true;
     case OptionId::Json: o.Json = true; return true;
+    case OptionId::Notes: o.AllNotes = true; return true;
     case OptionId::Help: o.Help = true; return true;
     }
     return true;

@@ -18,6 +18,7 @@ enum class OptionId {
     KeepNames,
     Renumber,
     Json,
+    Notes,
     Help
 };
 
@@ -46,6 +47,7 @@ struct Options {
     int Jobs = 0;           // -j; 0: one per core
     bool KeepNames = false, Renumber = false;
     bool Force = false, Quiet = false, Json = false;
+    bool AllNotes = false; // info --notes
     bool Help = false, Version = false, ListFormats = false;
 };
 

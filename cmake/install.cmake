@@ -61,7 +61,7 @@ elseif(EXISTS ${CMAKE_SOURCE_DIR}/doc/rawbridge.1)
           COMPONENT command)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
-              ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+              ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/doc/info-json.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documentation)
 
 # find_package(Rawbridge) gives Rawbridge::rawbridge; the files find each

@@ -35,10 +35,13 @@ mkdir -p "$out"
 "$rawbridge" dc "$job" -d "$out" --force
 "$rawbridge" kel "$job" -d "$out" --force
 "$rawbridge" fieldledger "$job" -d "$out" --force
+"$rawbridge" csv "$job" -d "$out" --force
+"$rawbridge" dxf "$job" -d "$out" --force
 "$rawbridge" upload "$out/site-survey.dc" -o "$out/site-survey.txt" --keep-names --force </dev/null
 
 echo
 echo "Converted $job:"
-for f in site-survey.dc site-survey.kel site-survey.xml site-survey.txt; do
+for f in site-survey.dc site-survey.kel site-survey.xml site-survey.csv site-survey.dxf \
+    site-survey.txt; do
     printf '  %-40s %6d bytes\n' "$out/$f" "$(wc -c <"$out/$f")"
 done

@@ -1,5 +1,6 @@
 #include "conversion/driver.h"
 
+#include <memory>
 #include <vector>
 
 #include "nikon/reader.h"
@@ -65,11 +66,19 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
     std::string baseName = FileNamePart(run.InputFileName);
 
     OutputTextFile output;
+    std::unique_ptr<RecordEmitter> emitter = row.MakeEmitter(output, SettingsFor(row, version));
+    // An emitter that must know the whole job first gets a reading of its own.
+    if (RecordEmitter *first = emitter->FirstReading()) {
+        RunState firstRun = run;
+        TWriteRawData firstWriter(*first);
+        ReadNikonRecords(input.Lines(), firstRun, firstWriter);
+        firstWriter.FinishOutput();
+    }
     // The text is made and written on a second thread while the job is read:
     // that takes about a third off a KEL conversion of a million typical
     // lines and a tenth off a DC one (scripts/bench.sh).
-    TWriteRawData writer(row.MakeEmitter(output, SettingsFor(row, version)), row.KeepsTimeStamps,
-                         run.OutputFileName, EmitterThreading::Own);
+    TWriteRawData writer(std::move(emitter), row.KeepsTimeStamps, run.OutputFileName,
+                         EmitterThreading::Own);
     std::string outName;
     if (!writer.SelectOutputFile(outName, baseName, folder)) {
         SetFailureReason("save dialog cancelled");

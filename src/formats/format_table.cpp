@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "formats/csv/csv_emitter.h"
 #include "formats/dc/dc_emitter.h"
+#include "formats/dxf/dxf_emitter.h"
 #include "formats/fieldledger/fieldledger_emitter.h"
 #include "formats/fieldledger/names.h"
 #include "formats/kel/kel_emitter.h"
@@ -32,7 +34,7 @@ double FieldLedgerFileVersion(int productVersion)
 constexpr std::array<int, 5> KnownFieldLedgerProductVersions{1100, 1110, 1120, 1121,
                                                              fieldledger::NewestProductVersion};
 
-const std::array<FormatRow, 4> Rows{{
+const std::array<FormatRow, 6> Rows{{
     {FormatId::Dc, "dc", ".dc", "NikonToDCFile", "DC file: fixed-width records", true, false, false,
      DcVersion, NoFileVersion, MakeDcEmitter},
     {FormatId::Kel, "kel", ".kel", "NikonToKELFile",
@@ -44,6 +46,12 @@ const std::array<FormatRow, 4> Rows{{
     {FormatId::Upload, "upload", ".txt", "DCFileToNikon",
      "Nikon point upload file, one line per coordinate point of a DC file", false, false, false, 0,
      NoFileVersion, nullptr},
+    {FormatId::Csv, "csv", ".csv", "RawbridgeConvert",
+     "CSV of where every point lies: name, northing, easting, elevation, code, kind", true, false,
+     false, 0, NoFileVersion, MakeCsvEmitter},
+    {FormatId::Dxf, "dxf", ".dxf", "RawbridgeConvert",
+     "DXF R12 drawing of every point with its name, a layer per code", true, false, false, 0,
+     NoFileVersion, MakeDxfEmitter},
 }};
 
 } // namespace

@@ -15,7 +15,7 @@ class LineSink;
 class RecordEmitter;
 struct EmitterSettings;
 
-enum class FormatId { Dc, Kel, FieldLedger, Upload };
+enum class FormatId { Dc, Kel, FieldLedger, Upload, Csv, Dxf };
 
 // What a format's emitter is made from: where its lines go and what the
 // caller asked of it.

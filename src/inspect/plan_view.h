@@ -1,13 +1,15 @@
 // The plan view of a job: where its stations, coordinate points and observed
-// points lie, east and north in the job's distance unit. An observed point is
-// placed from its setup's position and orientation with the horizontal angle,
-// the vertical angle and the slope distance.
+// points lie, east and north in the job's distance unit, as the coordinate
+// engine placed them.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "inspect/job.h"
+#include "inspect/coordinate_emitter.h"
+#include "inspect/placed_point.h"
 
 namespace rawbridge::inspect {
 
@@ -35,15 +37,19 @@ struct PlanView {
     int DistanceUnit = 0;
     std::vector<PlanMark> Marks;
     std::vector<PlanRay> Rays;
-    // Setups with no position of their own, from a coordinate point of the
-    // same name, or from an earlier setup's observation: each starts a local
-    // frame at 0,0 with its own orientation, which the setups it observes
-    // share.
+    // The setups that started a local frame, in file order.
     std::vector<std::string> LocalSetups;
 };
 
-// Where a setup stands: its own coordinates, else a coordinate point of its
-// name, else where an earlier setup observed it; otherwise a local frame.
-PlanView BuildPlanView(const JobRecords &job);
+// Collects the placed points of a job, for the plan view.
+class PlacedPoints : public CoordinateOutput {
+public:
+    void Place(const PlacedPoint &point) override { Points.push_back(point); }
+    std::vector<PlacedPoint> Points;
+};
+
+PlanView BuildPlanView(const JobSettings &settings, const std::vector<PlacedPoint> &points);
+// The plan of a job's lines, read as the conversions read them.
+PlanView PlanOfLines(std::span<const std::string_view> lines);
 
 } // namespace rawbridge::inspect

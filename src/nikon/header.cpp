@@ -137,7 +137,7 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
 
     FWriter.WriteHeaderRecord(Header.Downloaded,
                               JobUnits{AngleUnit, DistanceUnit, TemperatureUnit, PressureUnit},
-                              !CoordOrderENZ, true);
+                              !CoordOrderENZ, true, Header.ZeroVa);
 
     // Some instruments write the correction setting after the header.
     if (Header.TpCorrection.empty()) {

@@ -26,7 +26,8 @@ struct HeaderValues {
     JobUnits Units;            // the units of the job from here on
     bool NorthEastOrder = false;
     bool HeaderFlag = false;
-    auto Texts() { return std::tie(DateTime); }
+    std::string_view ZeroVa; // the header's vertical angle reference, as written
+    auto Texts() { return std::tie(DateTime, ZeroVa); }
 };
 
 struct JobValues {
@@ -158,6 +159,11 @@ struct EmitterSettings {
 class RecordEmitter {
 public:
     virtual ~RecordEmitter() = default;
+
+    // An emitter that must know something of the whole job before its first
+    // record (the setups' names, say) names here the emitter that the job is
+    // read to first; the driver reads it twice then.
+    virtual RecordEmitter *FirstReading() { return nullptr; }
 
     virtual void HeaderRecord(const HeaderValues &) {}
     virtual void JobRecord(const JobValues &) {}

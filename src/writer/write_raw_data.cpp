@@ -107,10 +107,12 @@ bool TWriteRawData::SelectOutputFile(std::string &outputName, std::string_view i
 }
 
 void TWriteRawData::WriteHeaderRecord(std::string_view dateTime, const JobUnits &units,
-                                      bool northEastOrder, bool headerFlag)
+                                      bool northEastOrder, bool headerFlag,
+                                      std::string_view zeroVa)
 {
     if (FEmitter)
-        FEmitter->HeaderRecord(HeaderValues{Name16(dateTime), units, northEastOrder, headerFlag});
+        FEmitter->HeaderRecord(
+            HeaderValues{Name16(dateTime), units, northEastOrder, headerFlag, zeroVa});
 }
 
 void TWriteRawData::WriteJobRecord(std::string_view jobName, bool atmosCorrection,

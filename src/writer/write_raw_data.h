@@ -44,7 +44,7 @@ public:
                           std::string_view initialDir);
 
     void WriteHeaderRecord(std::string_view dateTime, const JobUnits &units, bool northEastOrder,
-                           bool headerFlag);
+                           bool headerFlag, std::string_view zeroVa = {});
     void WriteJobRecord(std::string_view jobName, bool atmosCorrection, bool curvRefCorrection,
                         bool jobFlag3, std::string_view timeStamp);
     void WriteScaleFactor(double scale);

@@ -13,10 +13,10 @@
 #endif
 
 #include "cli/cli_fixture.h"
-#include "inspect/job.h"
 #include "inspect/plan_svg.h"
 #include "inspect/plan_view.h"
 #include "support/test_support.h"
+#include "util/lines.h"
 
 using rawbridge::test::Cli;
 using rawbridge::test::Outcome;
@@ -90,7 +90,7 @@ TEST_F(Cli, PlotDrawsEachMarkWhereTheGeometryPutsIt)
     std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     rawbridge::inspect::PlanLayout layout = rawbridge::inspect::LayOutPlan(
-        rawbridge::inspect::BuildPlanView(rawbridge::inspect::ReadNikonJob(job)));
+        rawbridge::inspect::PlanOfLines(rawbridge::TextLines(ReadFile(job)).Lines()));
     EXPECT_EQ(image.width, static_cast<unsigned>(layout.Width));
     EXPECT_EQ(image.height, static_cast<unsigned>(layout.Height));
     auto at = [&](double east, double north, double dy = 0.0) {

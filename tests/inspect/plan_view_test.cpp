@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "inspect/job.h"
 #include "inspect/plan_svg.h"
 #include "inspect/plan_view.h"
 #include "util/lines.h"
@@ -16,7 +15,7 @@ namespace {
 
 PlanView ViewOf(const std::string &raw)
 {
-    return BuildPlanView(ReadNikonJobLines(rawbridge::SplitLines(raw)));
+    return PlanOfLines(rawbridge::TextLines(raw).Lines());
 }
 
 const PlanMark *Find(const PlanView &view, MarkKind kind, const std::string &name)

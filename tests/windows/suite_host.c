@@ -6,13 +6,15 @@
  *   nikon\data\<name>.raw        -> <name>.dc       (NikonToDCFile)
  *   nikon\data\kel\<name>.raw    -> <name>.kel      (NikonToKELFile)
  *   fieldledger\data\<name>.raw  -> <name>.<N>.xml  (NikonToFieldLedgerFile, version N)
+ *   cli\data\<name>.raw         -> <name>.csv, <name>.dxf (RawbridgeConvert,
+ *                                   "csv" and "dxf")
  *   upload\data\<name>.dc        -> <name>.<answer>.txt or <name>.txt
  *                                   (DCFileToNikon, each answer of the point
  *                                   name question: keep, renumber, cancel)
  * and converts each, comparing the output byte for byte. The hostile inputs
  * of library\data\hostile (values that overflow, underflow, divide by zero
  * or are invalid wherever the conversions compute) go through every export
- * and must convert.
+ * (and the csv and dxf rows of RawbridgeConvert) and must convert.
  *
  * Every call is made under the floating-point state named on the command
  * line: "host" (as the process started), "delphi" (x87 control word 0x1332,
@@ -56,6 +58,8 @@ static UploadExportFn pDCFileToNikon;
 static SetDialogsFn pRawbridgeSetDialogs;
 static LastErrorFn pRawbridgeLastError;
 static VersionFn pRawbridgeVersion;
+typedef int(RAWBRIDGE_CALL *ConvertFn)(const char *, const char *, const char *);
+static ConvertFn pRawbridgeConvert;
 
 static int Passed, Failed;
 static char Dir[MAX_PATH];
@@ -286,8 +290,11 @@ static void RAWBRIDGE_CALL ErrorBoxHook(const char *text, void *context)
 
 /* ---- entries ------------------------------------------------------------------ */
 
-enum Kind { Dc, Kel, FieldLedger, Upload, HostileNikon, HostileUpload };
-static const char *const KindNames[] = {"DC", "KEL", "FieldLedger", "upload", "hostile", "hostile"};
+enum Kind { Dc, Kel, FieldLedger, Upload, Csv, Dxf, HostileNikon, HostileUpload };
+static const char *const KindNames[] = {"DC",  "KEL", "FieldLedger", "upload",
+                                        "CSV", "DXF", "hostile",     "hostile"};
+/* The kinds with golden files: Dc to Dxf. */
+#define GOLDEN_KINDS 6
 
 typedef struct {
     enum Kind Kind;
@@ -457,9 +464,10 @@ static void AddHostile(const char *tests)
     snprintf(dir, sizeof dir, "%s\\library\\data\\hostile", tests);
     int n;
     char **raws = FilesIn(dir, "*.raw", &n);
-    static const int Exports[] = {0, 1, 1100, 1130};
+    /* 0 DC, 1 KEL, 2 CSV, 3 DXF, else the FieldLedger version. */
+    static const int Exports[] = {0, 1, 2, 3, 1100, 1130};
     for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 6; ++k) {
             char input[MAX_PATH * 2];
             snprintf(input, sizeof input, "%s\\%s", dir, raws[i]);
             Entry *e = AddEntry(HostileNikon, input);
@@ -497,9 +505,17 @@ static void Describe(char *out, size_t size, const Entry *e)
             snprintf(out, size, "hostile NikonToDCFile(%s)", BaseName(e->Input));
         else if (e->Version == 1)
             snprintf(out, size, "hostile NikonToKELFile(%s)", BaseName(e->Input));
+        else if (e->Version == 2 || e->Version == 3)
+            snprintf(out, size, "hostile RawbridgeConvert(%s, %s)", BaseName(e->Input),
+                     e->Version == 2 ? "csv" : "dxf");
         else
             snprintf(out, size, "hostile NikonToFieldLedgerFile(%s, %d)", BaseName(e->Input),
                      e->Version);
+        break;
+    case Csv:
+    case Dxf:
+        snprintf(out, size, "RawbridgeConvert(%s, %s)", BaseName(e->Input),
+                 e->Kind == Csv ? "csv" : "dxf");
         break;
     case Upload:
     case HostileUpload:
@@ -511,7 +527,7 @@ static void Describe(char *out, size_t size, const Entry *e)
 
 /* ---- one entry ------------------------------------------------------------------ */
 
-static int Identical[4], Compared[4];
+static int Identical[GOLDEN_KINDS], Compared[GOLDEN_KINDS];
 
 /* The export of an entry; between the state and the call, no floating point. */
 static int CallExport(const Entry *e, const char *out)
@@ -520,11 +536,15 @@ static int CallExport(const Entry *e, const char *out)
     case Dc: return pNikonToDCFile(e->Input, out);
     case Kel: return pNikonToKELFile(e->Input, out);
     case FieldLedger: return pNikonToFieldLedgerFile(e->Input, out, e->Version);
+    case Csv: return pRawbridgeConvert(e->Input, out, "csv");
+    case Dxf: return pRawbridgeConvert(e->Input, out, "dxf");
     case HostileNikon:
         if (e->Version == 0)
             return pNikonToDCFile(e->Input, out);
         if (e->Version == 1)
             return pNikonToKELFile(e->Input, out);
+        if (e->Version == 2 || e->Version == 3)
+            return pRawbridgeConvert(e->Input, out, e->Version == 2 ? "csv" : "dxf");
         return pNikonToFieldLedgerFile(e->Input, out, e->Version);
     default: return pDCFileToNikon(e->Input, out);
     }
@@ -589,7 +609,7 @@ static void RunEntry(int index, const Entry *e)
         Note("  an output file was written\n");
     }
     free(actual.Bytes);
-    if (e->Kind <= Upload) {
+    if (e->Kind < GOLDEN_KINDS) {
         ++Compared[e->Kind];
         if (ok && identical)
             ++Identical[e->Kind];
@@ -728,6 +748,8 @@ int main(int argc, char **argv)
     AddPairs(tests, "nikon\\data", "dc", Dc);
     AddPairs(tests, "nikon\\data\\kel", "kel", Kel);
     AddFieldLedgerPairs(tests);
+    AddPairs(tests, "cli\\data", "csv", Csv);
+    AddPairs(tests, "cli\\data", "dxf", Dxf);
     AddUploadGoldens(tests);
     AddHostile(tests);
     if (strcmp(StateName, "list") == 0) {
@@ -755,6 +777,7 @@ int main(int argc, char **argv)
     pRawbridgeSetDialogs = (SetDialogsFn)(void *)Need(dll, "RawbridgeSetDialogs");
     pRawbridgeLastError = (LastErrorFn)(void *)Need(dll, "RawbridgeLastError");
     pRawbridgeVersion = (VersionFn)(void *)Need(dll, "RawbridgeVersion");
+    pRawbridgeConvert = (ConvertFn)(void *)Need(dll, "RawbridgeConvert");
 
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
@@ -772,8 +795,9 @@ int main(int argc, char **argv)
     }
 
     printf("golden outputs identical under the %s state:", StateName);
-    for (int k = 0; k < 4; ++k)
-        printf(" %s %d/%d%s", KindNames[k], Identical[k], Compared[k], k < 3 ? "," : "\n");
+    for (int k = 0; k < GOLDEN_KINDS; ++k)
+        printf(" %s %d/%d%s", KindNames[k], Identical[k], Compared[k],
+               k < GOLDEN_KINDS - 1 ? "," : "\n");
     RemoveTree(Dir);
     printf("%d passed, %d failed\n", Passed, Failed);
     return Failed == 0 ? 0 : 1;
