@@ -8,8 +8,8 @@
 #include "cli/options.h"
 #include "cli/system.h"
 #include "inspect/job.h"
+#include "inspect/plan_source.h"
 #include "inspect/plan_svg.h"
-#include "inspect/plan_view.h"
 #include "inspect/summary.h"
 #include "platform/codepage.h"
 #include "util/failure_reason.h"
@@ -242,7 +242,7 @@ int RunPlot(const Options &o)
     JobRecords job;
     if (!LoadJob(input, job))
         return 1;
-    return WritePicture(output, PlanSvg(BuildPlanView(job))) ? 0 : 1;
+    return WritePicture(output, PlanSvg(PlanJobOf(job))) ? 0 : 1;
 }
 
 } // namespace rawbridge::cli

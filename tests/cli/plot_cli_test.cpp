@@ -14,8 +14,8 @@
 
 #include "cli/cli_fixture.h"
 #include "inspect/job.h"
+#include "inspect/plan_source.h"
 #include "inspect/plan_svg.h"
-#include "inspect/plan_view.h"
 #include "support/test_support.h"
 
 using rawbridge::test::Cli;
@@ -89,8 +89,10 @@ TEST_F(Cli, PlotDrawsEachMarkWhereTheGeometryPutsIt)
     image.format = PNG_FORMAT_RGB;
     std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    rawbridge::inspect::PlanLayout layout = rawbridge::inspect::LayOutPlan(
-        rawbridge::inspect::BuildPlanView(rawbridge::inspect::ReadNikonJob(job)));
+    rawbridge::inspect::PlanLayout layout =
+        rawbridge::inspect::LayOutPlan(
+            rawbridge::inspect::PlanJobOf(rawbridge::inspect::ReadNikonJob(job)))
+            .Layout;
     EXPECT_EQ(image.width, static_cast<unsigned>(layout.Width));
     EXPECT_EQ(image.height, static_cast<unsigned>(layout.Height));
     auto at = [&](double east, double north, double dy = 0.0) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inspect/job.h"
+#include "inspect/plan_source.h"
 #include "inspect/plan_svg.h"
 #include "inspect/plan_view.h"
 #include "util/lines.h"
@@ -93,8 +94,10 @@ TEST(PlanView, PlacesSetupsByTraverseOrInALocalFrame)
 
 TEST(PlanView, LayoutKeepsNorthUpAndOnePlanForOnePoint)
 {
-    PlanView view = ViewOf("CO,Nikon RAW data format V2.00\nCO,JOB\nMP,A,,5.000,3.000,0.000,\n");
-    PlanLayout layout = LayOutPlan(view);
+    PlanLayout layout = LayOutPlan(PlanJobOf(ReadNikonJobLines(rawbridge::SplitLines(
+                                       "CO,Nikon RAW data format V2.00\nCO,JOB\n"
+                                       "MP,A,,5.000,3.000,0.000,\n"))))
+                            .Layout;
     EXPECT_TRUE(std::isfinite(layout.Scale));
     EXPECT_GT(layout.Scale, 0.0);
     EXPECT_LT(layout.Y(6.0), layout.Y(5.0)); // north is up
