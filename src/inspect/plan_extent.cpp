@@ -8,18 +8,15 @@ namespace rawbridge::inspect {
 namespace {
 
 struct Range {
-    double Low = 0.0, High = 0.0, Min = 0.0, Max = 0.0;
+    double Low = 0.0, High = 0.0;
 };
 
-// The trimmed low and high values and the true ends of one axis.
-Range RangeOf(std::vector<double> &v)
+// The trimmed low and high values of one axis.
+Range TrimmedRange(std::vector<double> v)
 {
     std::size_t n = v.size();
     std::size_t trim = n < 10 ? 0 : std::max<std::size_t>(1, n / 100);
     Range r;
-    auto minmax = std::minmax_element(v.begin(), v.end());
-    r.Min = *minmax.first;
-    r.Max = *minmax.second;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(trim), v.end());
     r.Low = v[trim];
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n - 1 - trim), v.end());
@@ -27,21 +24,35 @@ Range RangeOf(std::vector<double> &v)
     return r;
 }
 
+// How far the points within the fence reach.
+Range Reach(const std::vector<double> &v, double low, double high)
+{
+    Range r{high, low};
+    for (double x : v)
+        if (x >= low && x <= high) {
+            r.Low = std::min(r.Low, x);
+            r.High = std::max(r.High, x);
+        }
+    return r;
+}
+
 } // namespace
 
-PlanExtent RobustExtent(std::vector<double> east, std::vector<double> north)
+PlanExtent RobustExtent(const std::vector<double> &east, const std::vector<double> &north)
 {
     PlanExtent extent;
     if (east.empty() || east.size() != north.size())
         return extent;
-    Range e = RangeOf(east), n = RangeOf(north);
+    Range e = TrimmedRange(east), n = TrimmedRange(north);
     double widen = std::max(e.High - e.Low, n.High - n.Low);
     if (!(widen > 0.0) || !std::isfinite(widen))
         widen = 5.0;
-    extent.MinEast = std::max(e.Min, e.Low - widen);
-    extent.MaxEast = std::min(e.Max, e.High + widen);
-    extent.MinNorth = std::max(n.Min, n.Low - widen);
-    extent.MaxNorth = std::min(n.Max, n.High + widen);
+    Range reachE = Reach(east, e.Low - widen, e.High + widen);
+    Range reachN = Reach(north, n.Low - widen, n.High + widen);
+    extent.MinEast = reachE.Low;
+    extent.MaxEast = reachE.High;
+    extent.MinNorth = reachN.Low;
+    extent.MaxNorth = reachN.High;
     // Points all on one spot (or one line) still get a plan of some size.
     double span = std::max(extent.MaxEast - extent.MinEast, extent.MaxNorth - extent.MinNorth);
     double least = span > 0.0 ? span * 0.01 : 10.0;

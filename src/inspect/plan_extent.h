@@ -17,12 +17,13 @@ struct PlanExtent {
     }
 };
 
-// The extent of the points: on each axis from the 1st to the 99th
-// percentile (one point trimmed off each end from ten points on), widened
-// by the larger of the two spans and never past the farthest point. No
+// The extent of the points: on each axis, the 1st and the 99th percentile
+// (one point trimmed off each end from ten points on) widened by the
+// larger of the two spans make a fence; the extent reaches as far as the
+// points within the fences do, so an ordinary job is shown whole. No
 // points: ten units around 0,0; all on one spot: ten units around it.
 // Linear in the number of points (selection, not sorting).
-PlanExtent RobustExtent(std::vector<double> east, std::vector<double> north);
+PlanExtent RobustExtent(const std::vector<double> &east, const std::vector<double> &north);
 
 // Pixels on the picture; y grows downwards.
 struct PixelBox {

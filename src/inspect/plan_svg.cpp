@@ -111,8 +111,7 @@ PlanPicture LayOutPlan(const PlanJob &job)
     }
     PlanPicture P;
     PixelBox frame{FrameLeft, FrameTop, FrameRight, FrameBottom};
-    P.Layout = FitPlan(RobustExtent(std::move(east), std::move(north)), frame, Padding,
-                       PictureWidth, FrameBottom);
+    P.Layout = FitPlan(RobustExtent(east, north), frame, Padding, PictureWidth, FrameBottom);
     const PlanLayout &L = P.Layout;
     P.GridStep = GridStepFor(L);
     P.ScaleLength = RoundLengthAtMost((L.Area.Right - L.Area.Left) / 5 / L.Scale);
