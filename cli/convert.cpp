@@ -1,4 +1,4 @@
-// rawbridge dc, kel and fieldledger: Nikon raw files, one or a batch.
+// rawbridge dc, kel, fieldledger, csv and dxf: Nikon raw files, one or a batch.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -117,8 +117,10 @@ int ConvertNikon(const Options &o, const std::string &input, const std::string &
         result = NikonToDCFile(in.c_str(), out.c_str());
     else if (o.Command == "kel")
         result = NikonToKELFile(in.c_str(), out.c_str());
-    else
+    else if (o.Command == "fieldledger")
         result = NikonToFieldLedgerFile(in.c_str(), out.c_str(), o.ProductVersion);
+    else
+        result = RawbridgeConvert(in.c_str(), out.c_str(), o.Command.c_str());
     if (result != -1) {
         Fail(ShownInput(input),
              LibraryReason("conversion failed: the file could not be read or converted"));

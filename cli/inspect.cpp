@@ -1,17 +1,21 @@
 // rawbridge info and plot: a look at a Nikon raw job before importing it.
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "cli/common.h"
 #include "cli/options.h"
 #include "cli/system.h"
 #include "inspect/job.h"
-#include "inspect/plan_source.h"
 #include "inspect/plan_svg.h"
+#include "inspect/plan_view.h"
 #include "inspect/summary.h"
 #include "platform/codepage.h"
+#include "util/conversion_watch.h"
 #include "util/failure_reason.h"
 #include "util/lines.h"
 #include "util/output_file.h"
@@ -22,10 +26,9 @@ namespace {
 
 using namespace rawbridge::inspect;
 
-// The job as the conversions read it; false after saying why.
-bool LoadJob(const std::string &input, JobRecords &job)
+// The input's lines, held once; false after saying why.
+bool LoadInput(const std::string &input, TextLines &lines)
 {
-    std::vector<std::string> lines;
     try {
         if (IsStdStream(input)) {
             SetBinary(stdin);
@@ -38,22 +41,43 @@ bool LoadJob(const std::string &input, JobRecords &job)
                 Fail(ShownInput(input), "cannot be read: " + std::string(std::strerror(errno)));
                 return false;
             }
-            lines = SplitLines(text);
+            lines = TextLines(std::move(text));
         } else {
             if (!CheckInput(input))
                 return false;
-            lines = LoadLines(input);
+            lines = LoadTextLines(input);
         }
     } catch (const IoError &e) {
         Fail(ShownInput(input), std::string("cannot be read: ") + e.what());
         return false;
     }
-    if (lines.empty()) {
+    if (lines.Lines().empty()) {
         Fail(ShownInput(input), "is empty: nothing to show");
         return false;
     }
-    job = ReadNikonJobLines(lines);
     return true;
+}
+
+// The exit status of an input that holds no Nikon record.
+constexpr int NotNikon = 4;
+
+// Reads the job as the conversions read it, through emitter; 0, or the
+// exit status after saying why it was not read.
+int ReadJob(const std::string &input, CoordinateEmitter &emitter, JobHeader &header)
+{
+    TextLines lines;
+    if (!LoadInput(input, lines))
+        return 1;
+    ConversionWatch watch;
+    {
+        ScopedConversionWatch following(watch);
+        header = ReadNikonJob(lines.Lines(), emitter);
+    }
+    if (watch.NikonRecords.load() == 0) {
+        Fail(ShownInput(input), "no Nikon raw record found; not converted");
+        return NotNikon;
+    }
+    return 0;
 }
 
 // A JSON string: UTF-8, with quotes, backslashes and control characters escaped.
@@ -92,109 +116,161 @@ std::string Plain(std::string_view text)
     return out;
 }
 
-// "2015-03-03T16:00:43" as "2015-03-03 16:00:43"; a time alone stays a time.
-std::string ShownStamp(const std::string &stamp)
+// The notes shown without --notes.
+constexpr std::size_t NotesShown = 20;
+
+// A JSON number of a count.
+std::string Count(std::uint64_t n)
 {
-    std::string s = stamp;
+    return std::to_string(n);
+}
+
+// A number as the shortest text that reads back the same, "." as its point.
+std::string Number(double v)
+{
+    char buf[64];
+    auto [end, error] = std::to_chars(buf, buf + sizeof buf, v);
+    return error == std::errc() ? std::string(buf, end) : "null";
+}
+
+// A time stamp as ISO 8601 in JSON, or null when its text is not a time.
+std::string JsonTime(const std::string &stamp)
+{
+    std::optional<std::string> iso = IsoTime(stamp);
+    return iso ? Json(*iso) : "null";
+}
+
+// The same for people: a blank in place of the "T".
+std::string ShownTime(const std::string &stamp)
+{
+    if (stamp.empty())
+        return "(not recorded)";
+    std::optional<std::string> iso = IsoTime(stamp);
+    if (!iso)
+        return "(not a time: " + Plain(stamp) + ")";
+    std::string s = *iso;
     std::size_t t = s.find('T');
     if (t != std::string::npos)
         s[t] = ' ';
-    std::size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? "" : s.substr(first);
+    return s;
 }
 
-std::string UnitsText(const JobHeader &h)
+std::string UnitsText(const JobSettings &h)
 {
     return std::string(DistanceUnitName(h.DistanceUnit)) + ", " + AngleUnitName(h.AngleUnit) +
            ", " + TemperatureUnitName(h.TemperatureUnit) + ", " + PressureUnitName(h.PressureUnit);
 }
 
-std::string CoordinateOrderText(const JobHeader &h)
+bool FromZenith(const JobSettings &h)
 {
-    return h.NorthEastOrder ? "north, east, elevation" : "east, north, elevation";
+    return h.Reference == VerticalReference::Zenith;
 }
 
-std::string VerticalAnglesText(const JobHeader &h)
-{
-    return h.ZenithZero ? "from the zenith" : "from the horizon";
-}
+struct Job {
+    JobHeader Header;
+    JobSettings Settings;
+    JobSummary Summary;
+    PlacementCounts Points;
+};
 
-void PrintText(const std::string &input, const JobRecords &job, const JobSummary &s)
+void PrintText(const std::string &input, const Job &job)
 {
-    const JobHeader &h = job.Header;
+    const JobSettings &h = job.Settings;
+    const JobSummary &s = job.Summary;
+    const PlacementCounts &p = job.Points;
     auto row = [](const char *label, const std::string &value) {
         std::printf("%-18s %s\n", label, value.c_str());
     };
-    auto count = [](int n) { return std::to_string(n); };
     row("file", Plain(ShownInput(input)));
     row("job", Plain(h.JobName));
-    row("created", h.Created.empty() ? "(not recorded)" : ShownStamp(h.Created));
-    row("instrument", Plain(h.Instrument));
-    row("software", Plain(h.Software));
+    row("created", ShownTime(h.Created));
+    row("instrument", Plain(job.Header.Instrument));
+    row("software", Plain(job.Header.Software));
     row("units", UnitsText(h));
-    row("coordinate order", CoordinateOrderText(h));
-    row("vertical angles", VerticalAnglesText(h));
-    row("stations", count(s.Stations) + " (" + count(s.CoordinatedStations) +
-                        " with coordinates, " + count(s.Resections) + " by resection)");
-    row("backsights", count(s.Backsights));
-    row("observations", count(s.Observations) + " (" + count(s.Stakeouts) + " stakeouts, " +
-                            count(s.Offsets) + " offsets)");
-    row("coordinate points", count(s.CoordinatePoints));
-    row("stakeouts", count(s.Stakeouts));
-    row("offsets", count(s.Offsets));
-    row("resections", count(s.Resections));
-    row("residuals", count(s.Residuals));
+    row("coordinate order", h.NorthEastOrder ? "north, east, elevation" : "east, north, elevation");
+    row("vertical angles", FromZenith(h) ? "from the zenith" : "from the horizon");
+    row("scale factor", Number(h.ScaleFactor));
+    row("stations", Count(s.Stations) + " (" + Count(s.CoordinatedStations) +
+                        " with coordinates, " + Count(s.Resections) + " by resection)");
+    row("backsights", Count(s.Backsights));
+    row("observations", Count(s.Observations) + " (" + Count(s.Stakeouts) + " stakeouts, " +
+                            Count(s.Offsets) + " offsets)");
+    row("coordinate points", Count(s.CoordinatePoints));
+    row("residuals", Count(s.Residuals));
     row("observed", s.FirstObservation.empty()
                         ? "(no times recorded)"
-                        : ShownStamp(s.FirstObservation) + " to " + ShownStamp(s.LastObservation));
-    row("notes", count(static_cast<int>(job.Notes.size())));
-    for (const std::string &note : job.Notes)
+                        : ShownTime(s.FirstObservation) + " to " + ShownTime(s.LastObservation));
+    row("points", Count(p.Placed) + " placed, " + Count(p.Unplaced()) + " without coordinates, " +
+                      Count(p.LocalFrames) + " local frames");
+    row("notes", Count(s.Notes));
+    for (const std::string &note : s.FirstNotes)
         std::printf("  %s\n", Plain(note).c_str());
+    if (s.Notes > s.FirstNotes.size())
+        std::printf("  (%s more; --notes shows them all)\n",
+                    Count(s.Notes - s.FirstNotes.size()).c_str());
 }
 
-void PrintJson(const std::string &input, const JobRecords &job, const JobSummary &s)
+void PrintJson(const std::string &input, const Job &job, bool allNotes)
 {
-    const JobHeader &h = job.Header;
+    const JobSettings &h = job.Settings;
+    const JobHeader &t = job.Header;
+    const JobSummary &s = job.Summary;
+    const PlacementCounts &p = job.Points;
     std::string j = "{\n";
     auto field = [&](const char *name, const std::string &value, bool last = false) {
         j += "  \"" + std::string(name) + "\": " + value + (last ? "\n" : ",\n");
     };
-    auto number = [](int n) { return std::to_string(n); };
     field("file", Json(ShownInput(input)));
     field("job", Json(h.JobName));
-    field("created", Json(h.Created));
-    field("instrument", Json(h.Instrument));
-    field("software", Json(h.Software));
+    field("created", JsonTime(h.Created));
+    field("instrument", Json(t.Instrument));
+    field("software", Json(t.Software));
     field("software_version", Json(h.SoftwareVersion));
     field("units", std::string("{\"distance\": ") + Json(DistanceUnitName(h.DistanceUnit)) +
                        ", \"angle\": " + Json(AngleUnitName(h.AngleUnit)) +
                        ", \"temperature\": " + Json(TemperatureUnitName(h.TemperatureUnit)) +
                        ", \"pressure\": " + Json(PressureUnitName(h.PressureUnit)) + "}");
     field("coordinate_order", Json(h.NorthEastOrder ? "NEZ" : "ENZ"));
-    field("vertical_angles", Json(h.ZenithZero ? "zenith" : "horizon"));
+    field("vertical_angles", Json(FromZenith(h) ? "zenith" : "horizon"));
+    field("scale_factor", Number(h.ScaleFactor));
     field("header",
-          "{\"dist_units\": " + Json(h.DistUnits) + ", \"angle_units\": " + Json(h.AngleUnits) +
-              ", \"coord_order\": " + Json(h.CoordOrder) + ", \"zero_va\": " + Json(h.ZeroVa) +
-              ", \"ha_raw_data\": " + Json(h.HaRawData) +
-              ", \"description\": " + Json(h.Description) + "}");
-    field("stations", number(s.Stations));
-    field("coordinated_stations", number(s.CoordinatedStations));
-    field("backsights", number(s.Backsights));
-    field("observations", number(s.Observations));
-    field("coordinate_points", number(s.CoordinatePoints));
-    field("stakeouts", number(s.Stakeouts));
-    field("offsets", number(s.Offsets));
-    field("resections", number(s.Resections));
-    field("residuals", number(s.Residuals));
-    field("first_observation", Json(s.FirstObservation));
-    field("last_observation", Json(s.LastObservation));
+          "{\"dist_units\": " + Json(t.DistUnits) + ", \"angle_units\": " + Json(t.AngleUnits) +
+              ", \"coord_order\": " + Json(t.CoordOrder) + ", \"zero_va\": " + Json(t.ZeroVa) +
+              ", \"ha_raw_data\": " + Json(t.HaRawData) +
+              ", \"description\": " + Json(t.Description) + "}");
+    field("stations", Count(s.Stations));
+    field("coordinated_stations", Count(s.CoordinatedStations));
+    field("resections", Count(s.Resections));
+    field("backsights", Count(s.Backsights));
+    field("observations", Count(s.Observations));
+    field("stakeouts", Count(s.Stakeouts));
+    field("offsets", Count(s.Offsets));
+    field("coordinate_points", Count(s.CoordinatePoints));
+    field("residuals", Count(s.Residuals));
+    field("first_observation", JsonTime(s.FirstObservation));
+    field("last_observation", JsonTime(s.LastObservation));
+    field("points", "{\"placed\": " + Count(p.Placed) + ", \"unplaced\": " + Count(p.Unplaced()) +
+                        ", \"without_distance\": " + Count(p.WithoutDistance) +
+                        ", \"without_angle\": " + Count(p.WithoutAngle) +
+                        ", \"without_setup\": " + Count(p.WithoutSetup) +
+                        ", \"without_coordinates\": " + Count(p.WithoutCoordinates) +
+                        ", \"not_finite\": " + Count(p.NotFinite) +
+                        ", \"local_frames\": " + Count(p.LocalFrames) + "}");
+    field("note_count", Count(s.Notes));
+    field("notes_complete", allNotes || s.Notes <= s.FirstNotes.size() ? "true" : "false");
     std::string notes = "[";
-    for (std::size_t i = 0; i < job.Notes.size(); ++i)
-        notes += (i ? ", " : "") + Json(job.Notes[i]);
+    for (std::size_t i = 0; i < s.FirstNotes.size(); ++i)
+        notes += (i ? ", " : "") + Json(s.FirstNotes[i]);
     field("notes", notes + "]", true);
     j += "}\n";
     std::fputs(j.c_str(), stdout);
 }
+
+// Counts nothing but what the engine counts itself.
+class NoPoints : public CoordinateOutput {
+public:
+    void Place(const PlacedPoint &) override {}
+};
 
 // Writes the picture: to standard output, or as the library writes its
 // conversions (straight into a device or FIFO, else through a temporary file
@@ -222,14 +298,18 @@ bool WritePicture(const std::string &output, const std::string &svg)
 
 int RunInfo(const Options &o)
 {
-    JobRecords job;
-    if (!LoadJob(o.Inputs.front(), job))
-        return 1;
-    JobSummary summary = SummariseJob(job);
+    NoPoints points;
+    SummaryEmitter emitter(points, o.AllNotes ? SIZE_MAX : NotesShown);
+    Job job;
+    if (int status = ReadJob(o.Inputs.front(), emitter, job.Header); status != 0)
+        return status;
+    job.Settings = emitter.Settings();
+    job.Summary = emitter.Summary();
+    job.Points = emitter.Counts();
     if (o.Json)
-        PrintJson(o.Inputs.front(), job, summary);
+        PrintJson(o.Inputs.front(), job, o.AllNotes);
     else
-        PrintText(o.Inputs.front(), job, summary);
+        PrintText(o.Inputs.front(), job);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -239,10 +319,12 @@ int RunPlot(const Options &o)
     std::string output = OutputNameFor(o, input);
     if (!IsStdStream(output) && !CheckOutput(output, o.Force))
         return 1;
-    JobRecords job;
-    if (!LoadJob(input, job))
-        return 1;
-    return WritePicture(output, PlanSvg(PlanJobOf(job))) ? 0 : 1;
+    PlanCollector plan;
+    CoordinateEmitter emitter(plan);
+    JobHeader header;
+    if (int status = ReadJob(input, emitter, header); status != 0)
+        return status;
+    return WritePicture(output, PlanSvg(plan.Take(emitter.Settings(), emitter.Counts()))) ? 0 : 1;
 }
 
 } // namespace rawbridge::cli

@@ -21,7 +21,8 @@ bool ParseWholeNumber(const std::string &text, int &value)
 
 bool IsNikonConversion(const std::string &command)
 {
-    return command == "dc" || command == "kel" || command == "fieldledger";
+    return command == "dc" || command == "kel" || command == "fieldledger" || command == "csv" ||
+           command == "dxf";
 }
 
 } // namespace
@@ -34,6 +35,10 @@ const char *ExtensionFor(const std::string &command)
         return ".kel";
     if (command == "fieldledger")
         return ".xml";
+    if (command == "csv")
+        return ".csv";
+    if (command == "dxf")
+        return ".dxf";
     if (command == "plot")
         return ".svg";
     return ".txt";
@@ -96,6 +101,8 @@ bool ParseOptions(const std::vector<std::string> &args, Options &o, std::string 
             o.Quiet = true;
         } else if (a == "--json" && o.Command == "info") {
             o.Json = true;
+        } else if (a == "--notes" && o.Command == "info") {
+            o.AllNotes = true;
         } else if (a == "--product-version" && o.Command == "fieldledger") {
             std::string v;
             if (!value(v))

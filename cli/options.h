@@ -7,7 +7,7 @@
 namespace rawbridge::cli {
 
 struct Options {
-    std::string Command; // dc, kel, fieldledger, upload, info, plot
+    std::string Command; // dc, kel, fieldledger, csv, dxf, upload, info, plot
     std::vector<std::string> Inputs;
     std::string Output;    // -o; "-" is standard output
     std::string OutputDir; // -d
@@ -15,6 +15,7 @@ struct Options {
     int Jobs = 0; // -j; 0: one per core
     bool KeepNames = false, Renumber = false;
     bool Force = false, Quiet = false, Json = false;
+    bool AllNotes = false; // info --notes
     bool Help = false, Version = false;
 };
 
@@ -26,7 +27,8 @@ inline bool IsStdStream(const std::string &name)
 
 // False with a message for wrong usage.
 bool ParseOptions(const std::vector<std::string> &args, Options &options, std::string &error);
-// The extension a command gives its output: ".dc", ".kel", ".xml", ".txt", ".svg".
+// The extension a command gives its output: ".dc", ".kel", ".xml", ".csv", ".dxf", ".txt",
+// ".svg".
 const char *ExtensionFor(const std::string &command);
 // Where the output of one input goes: -o, -d DIR, or beside the input; "-"
 // (standard output) for standard input without -o.

@@ -1,7 +1,10 @@
 #include "conversion/driver.h"
 
+#include <memory>
 #include <vector>
 
+#include "inspect/coordinate_emitter.h"
+#include "nikon/nikon_reader.h"
 #include "nikon/reader.h"
 #include "platform/clock.h"
 #include "util/date_text.h"
@@ -75,9 +78,19 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
     std::string baseName = FileNamePart(run.InputFileName);
 
     OutputTextFile output;
+    // Until the writer takes every format's emitter from its row: the rows
+    // that have a factory (the coordinate exports) get their emitter here,
+    // on the reader's thread, and it learns the header's "Zero VA" text from
+    // the reader, which no record carries yet.
+    std::unique_ptr<RecordEmitter> rowEmitter =
+        row.MakeEmitter ? row.MakeEmitter(output, version) : nullptr;
     // The text is made and written on a second thread while the job is read.
-    TWriteRawData writer(format, run.FileVersion, run.ProductVersion, output, run.OutputFileName,
-                         EmitterThreading::Own);
+    std::unique_ptr<TWriteRawData> writerOwned =
+        rowEmitter
+            ? std::make_unique<TWriteRawData>(*rowEmitter, run.OutputFileName)
+            : std::make_unique<TWriteRawData>(format, run.FileVersion, run.ProductVersion, output,
+                                              run.OutputFileName, EmitterThreading::Own);
+    TWriteRawData &writer = *writerOwned;
     std::string outName;
     if (!writer.SelectOutputFile(outName, baseName, folder)) {
         SetFailureReason("save dialog cancelled");
@@ -85,7 +98,10 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
     }
     if (!output.OpenOutputFile(outName))
         return false;
-    ReadNikonRecords(input.Lines(), run, writer);
+    NikonReader reader(input.Lines(), run, writer);
+    if (auto *coordinates = dynamic_cast<inspect::CoordinateEmitter *>(rowEmitter.get()))
+        coordinates->TakeZeroVaFrom(reader.Header.ZeroVa);
+    reader.ReadNikonRecords();
     // Only a conversion that got this far ends its output (the XML job's
     // closing blocks) and puts the file in place; on every other path the
     // output file discards what it got and an earlier file stays as it was.

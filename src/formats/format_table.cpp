@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "formats/csv/csv_emitter.h"
+#include "formats/dxf/dxf_emitter.h"
+
 namespace rawbridge {
 
 namespace {
@@ -9,7 +12,7 @@ namespace {
 // The FieldLedger product version of the newer schema, and the default.
 constexpr int NewestFieldLedgerProductVersion = 1130;
 
-const std::array<FormatRow, 4> Rows{{
+const std::array<FormatRow, 6> Rows{{
     {FormatId::Dc, "dc", ".dc", "NikonToDCFile", "DC file: fixed-width records", true, false, false,
      1070, nullptr},
     {FormatId::Kel, "kel", ".kel", "NikonToKELFile",
@@ -20,6 +23,12 @@ const std::array<FormatRow, 4> Rows{{
     {FormatId::Upload, "upload", ".txt", "DCFileToNikon",
      "Nikon point upload file, one line per coordinate point of a DC file", false, false, false, 0,
      nullptr},
+    {FormatId::Csv, "csv", ".csv", "RawbridgeConvert",
+     "CSV of where every point lies: name, northing, easting, elevation, code, kind", true, false,
+     false, 0, &MakeCsvEmitter},
+    {FormatId::Dxf, "dxf", ".dxf", "RawbridgeConvert",
+     "DXF R12 drawing of every point with its name, a layer per code", true, false, false, 0,
+     &MakeDxfEmitter},
 }};
 
 } // namespace

@@ -12,7 +12,7 @@ namespace rawbridge {
 class LineSink;
 class RecordEmitter;
 
-enum class FormatId { Dc, Kel, FieldLedger, Upload };
+enum class FormatId { Dc, Kel, FieldLedger, Upload, Csv, Dxf };
 
 // What a format's emitter is made from: where its lines go and the product
 // version the caller asked for (FieldLedger decides its file version by it).

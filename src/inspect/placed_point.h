@@ -27,6 +27,11 @@ struct PlacedPoint {
     std::string Station;          // the setup an observed or offset point was measured from
     std::string Frame;            // empty: the job's own frame; else the setup that started
                                   // the local frame the point was placed in
+    // Station rows only: the backsight point of the setup, and the azimuth
+    // the setup was oriented to it by (NullValue when neither the file nor
+    // the positions give one).
+    std::string Backsight;
+    double BacksightAzimuth = NullValue;
 };
 
 // Receives the points as the engine places them, in file order.
@@ -41,6 +46,18 @@ struct PlacementCounts {
     std::uint64_t WithoutDistance = 0; // observations that placed no point
     std::uint64_t NotFinite = 0;       // results that were not finite numbers
     std::uint64_t LocalFrames = 0;     // setups that started a local frame
+    // Also placed no point: observations with a distance but no horizontal
+    // circle reading, observations before the first setup, and coordinate
+    // records without a north or an east.
+    std::uint64_t WithoutAngle = 0;
+    std::uint64_t WithoutSetup = 0;
+    std::uint64_t WithoutCoordinates = 0;
+
+    // Everything that placed no point.
+    std::uint64_t Unplaced() const
+    {
+        return WithoutDistance + NotFinite + WithoutAngle + WithoutSetup + WithoutCoordinates;
+    }
 };
 
 } // namespace rawbridge::inspect

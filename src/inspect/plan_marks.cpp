@@ -175,8 +175,8 @@ std::string LinesSvg(const PlanJob &job, const PlanLayout &layout, MarksDrawn &d
     PathData toPoint, direction;
     double rayLength = 60.0;
     for (const PlanBacksight &b : job.Backsights) {
-        std::int32_t at = job.Points.StationNamed(b.Station);
-        if (at < 0)
+        std::int32_t at = b.Station;
+        if (at < 0 || static_cast<std::size_t>(at) >= points.size())
             continue;
         const PlanPoint &station = points[static_cast<std::size_t>(at)];
         const PlanPoint *end = nullptr;

@@ -4,6 +4,18 @@
 
 namespace rawbridge::inspect {
 
+namespace {
+
+std::string_view Trimmed(std::string_view s)
+{
+    std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
 void PlanPoints::Place(const PlacedPoint &point)
 {
     if (!std::isfinite(point.East) || !std::isfinite(point.North))
@@ -12,9 +24,10 @@ void PlanPoints::Place(const PlacedPoint &point)
     p.East = point.East;
     p.North = point.North;
     p.Kind = point.Kind;
+    std::string_view name = Trimmed(point.Name);
     p.NameAt = static_cast<std::uint32_t>(FNames.size());
-    p.NameSize = static_cast<std::uint32_t>(point.Name.size());
-    FNames += point.Name;
+    p.NameSize = static_cast<std::uint32_t>(name.size());
+    FNames += name;
     if (point.Frame.empty()) {
         p.Frame = 0;
     } else if (point.Frame == FLastFrame) {
@@ -29,14 +42,14 @@ void PlanPoints::Place(const PlacedPoint &point)
     }
     auto index = static_cast<std::int32_t>(FPoints.size());
     if (point.Kind == PlacedKind::Station) {
-        FStations.insert_or_assign(point.Name, index);
-        if (point.Name == FLastFrom)
+        FStations.insert_or_assign(std::string(name), index);
+        if (name == FLastFrom)
             FLastFromIndex = index;
-    } else if (!point.Station.empty()) {
+    } else if (std::string_view from = Trimmed(point.Station); !from.empty()) {
         // Observations come in runs from one setup: one look-up per run.
-        if (point.Station != FLastFrom) {
-            FLastFrom = point.Station;
-            FLastFromIndex = StationNamed(point.Station);
+        if (from != FLastFrom) {
+            FLastFrom = from;
+            FLastFromIndex = StationNamed(from);
         }
         p.From = FLastFromIndex;
     }

@@ -25,7 +25,8 @@ struct PlanPoint {
 
 class PlanPoints : public PointSink {
 public:
-    // Points that are not finite numbers are left out; the engine counts them.
+    // Points that are not finite numbers are left out; the engine counts
+    // them. Names are kept without the blanks around them.
     void Place(const PlacedPoint &point) override;
 
     const std::vector<PlanPoint> &Points() const { return FPoints; }
@@ -53,7 +54,8 @@ private:
 // A station's backsight: drawn to the backsight point where it lies in the
 // station's frame, else as a direction where the azimuth is known.
 struct PlanBacksight {
-    std::string Station, Target;
+    std::int32_t Station = -1; // the index of the station's point
+    std::string Target;
     double Azimuth = 0.0; // radians, clockwise from north
     bool HasAzimuth = false;
 };

@@ -1,13 +1,13 @@
 #include "writer/write_raw_data.h"
 
+#include "formats/dc/dc_emitter.h"
 #include "formats/fieldledger/fieldledger_emitter.h"
+#include "formats/kel/kel_emitter.h"
 #include "platform/dialogs.h"
 #include "util/line_sink.h"
 #include "util/number.h"
 #include "util/text.h"
-#include "formats/dc/dc_emitter.h"
 #include "writer/emitter_thread.h"
-#include "formats/kel/kel_emitter.h"
 
 namespace rawbridge {
 
@@ -117,7 +117,10 @@ TWriteRawData::TWriteRawData(unsigned char format, double fileVersion, double pr
     FEmitter = FOwnedEmitter.get();
 }
 
-TWriteRawData::TWriteRawData(RecordEmitter &emitter) : FEmitter(&emitter) {}
+TWriteRawData::TWriteRawData(RecordEmitter &emitter, const std::string &outputFileName)
+    : FOutputFileName(outputFileName), FEmitter(&emitter)
+{
+}
 
 TWriteRawData::~TWriteRawData() = default;
 

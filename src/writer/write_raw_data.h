@@ -32,10 +32,12 @@ public:
                   const std::string &outputFileName,
                   EmitterThreading threading = EmitterThreading::Caller);
     // A writer that hands every record to the given emitter, for tools that
-    // look at a job rather than write one (the job summary, the plan view).
-    // Its format code is none of the three, so nothing format-specific runs;
-    // the emitter must outlive the writer.
-    explicit TWriteRawData(RecordEmitter &emitter);
+    // look at a job rather than write one (the job summary, the plan view)
+    // and for the formats whose emitter the driver makes from the format
+    // table (the coordinate exports; outputFileName as above). Its format
+    // code is none of the three, so nothing format-specific runs; the
+    // emitter must outlive the writer.
+    explicit TWriteRawData(RecordEmitter &emitter, const std::string &outputFileName = {});
     ~TWriteRawData();
     TWriteRawData(const TWriteRawData &) = delete;
     TWriteRawData &operator=(const TWriteRawData &) = delete;

@@ -63,6 +63,50 @@ std::vector<std::string> JsonStrings(const std::string &json, const std::string 
     return items;
 }
 
+// The keys the schema in doc/info-json.md documents: `key` in the first
+// column of its table.
+std::string DocumentedKeys()
+{
+    std::string doc = ReadFile(rawbridge::test::TestDataPath("../doc/info-json.md")), keys;
+    for (const std::string &line : rawbridge::SplitLines(doc))
+        if (line.rfind("| `", 0) == 0)
+            keys += line.substr(3, line.find('`', 3) - 3) + " ";
+    return keys;
+}
+
+// Valid JSON (Python's parser), only documented keys, times ISO 8601 or null.
+void ExpectDocumentedJson(const std::string &json)
+{
+    static const char *const Check = R"(
+import datetime, json, sys
+documented = set(sys.argv[2].split())
+info = json.load(open(sys.argv[1], encoding='utf-8'))
+def keys(o, prefix=''):
+    for k, v in o.items():
+        yield prefix + k
+        if isinstance(v, dict):
+            yield from keys(v, prefix + k + '.')
+extra = [k for k in keys(info) if k not in documented]
+assert not extra, 'undocumented keys: %s' % extra
+for k in ('created', 'first_observation', 'last_observation'):
+    t = info[k]
+    if t is not None:
+        (datetime.datetime if 'T' in t else datetime.time).fromisoformat(t)
+for k in ('stations', 'observations', 'note_count'):
+    assert isinstance(info[k], int)
+)";
+    rawbridge::test::TempDir dir;
+    rawbridge::test::WriteFile(dir.File("info.json"), json);
+    rawbridge::test::WriteFile(dir.File("check.py"), Check);
+    std::string out;
+    int status = rawbridge::test::RunThroughPipe(
+        "/usr/bin/python3 " + rawbridge::test::Quoted(dir.File("check.py")) + " " +
+            rawbridge::test::Quoted(dir.File("info.json")) + " " +
+            rawbridge::test::Quoted(DocumentedKeys()) + " 2>&1",
+        out);
+    EXPECT_EQ(status, 0) << out << json;
+}
+
 std::vector<std::string> JobsToCheck()
 {
     std::vector<std::string> jobs = rawbridge::test::CorpusNikonFiles();
@@ -81,8 +125,9 @@ TEST_F(Cli, InfoCountsWhatTheDcFileHolds)
         std::printf("no corpus beside the source tree: the golden jobs only\n");
     for (const std::string &job : JobsToCheck()) {
         SCOPED_TRACE(job);
-        Outcome r = Rawbridge({"info", job, "--json"});
+        Outcome r = Rawbridge({"info", job, "--json", "--notes"});
         ASSERT_EQ(r.Status, 0) << r.Err;
+        ExpectDocumentedJson(r.Out);
         std::string dc = Dir.File("job.dc");
         ASSERT_EQ(NikonToDCFile(job.c_str(), dc.c_str()), -1);
 
@@ -106,6 +151,7 @@ TEST_F(Cli, InfoCountsWhatTheDcFileHolds)
                       JsonNumber(r.Out, "coordinated_stations"),
                   records["69"]);
         EXPECT_EQ(JsonNumber(r.Out, "residuals"), records["B2"]);
+        EXPECT_EQ(JsonNumber(r.Out, "note_count"), static_cast<int>(notes.size()));
         // The DC note keeps 60 bytes of each note.
         std::vector<std::string> shown = JsonStrings(r.Out, "notes");
         ASSERT_EQ(shown.size(), notes.size()) << r.Out;
@@ -122,7 +168,8 @@ TEST_F(Cli, InfoShowsTheHeaderTimesAndOffsets)
         Rawbridge({"info", rawbridge::test::TestDataPath("nikon/data/offsets.raw"), "--json"});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(JsonNumber(r.Out, "offsets"), 2) << r.Out; // points 7 and BM1
-    EXPECT_NE(r.Out.find("\"first_observation\": \"T09:00:00\""), std::string::npos) << r.Out;
+    // No date in the job: the time alone.
+    EXPECT_NE(r.Out.find("\"first_observation\": \"09:00:00\""), std::string::npos) << r.Out;
 
     std::string job = Input("job.raw", "CO,Nikon RAW data format V2.00\r\n"
                                        "CO,SITE 7 <JOB> Created 12-Mar-2003 14:38:20\r\n"
@@ -154,4 +201,70 @@ TEST_F(Cli, InfoShowsTheHeaderTimesAndOffsets)
     r = Rawbridge({"info", Dir.File("missing.raw")});
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "rawbridge: " + Dir.File("missing.raw") + ": no such file\n");
+}
+
+// Without --notes the first 20 notes are shown, and the count tells the rest.
+TEST_F(Cli, InfoShowsTheFirstNotesAndCountsThemAll)
+{
+    std::string raw =
+        "CO,Nikon RAW data format V2.00\r\nCO,NOTES\r\nST,1,,2,,1.5,0.0000,0.0000\r\n";
+    for (int i = 1; i <= 25; ++i)
+        raw += "CO,note " + std::to_string(i) + "\r\n";
+    std::string job = Input("notes.raw", raw);
+    Outcome r = Rawbridge({"info", job, "--json"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    ExpectDocumentedJson(r.Out);
+    std::vector<std::string> shown = JsonStrings(r.Out, "notes");
+    ASSERT_EQ(shown.size(), 20u);
+    EXPECT_EQ(shown.back(), "note 20");
+    EXPECT_EQ(JsonNumber(r.Out, "note_count"), 25);
+    EXPECT_NE(r.Out.find("\"notes_complete\": false"), std::string::npos);
+    EXPECT_EQ(JsonStrings(Rawbridge({"info", job, "--json", "--notes"}).Out, "notes").size(), 25u);
+    r = Rawbridge({"info", job});
+    EXPECT_NE(r.Out.find("notes              25\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("  note 20\n  (5 more; --notes shows them all)\n"), std::string::npos)
+        << r.Out;
+    // Each count once.
+    EXPECT_EQ(r.Out.find("\nstakeouts"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("\nresections"), std::string::npos) << r.Out;
+}
+
+// A time that is no time is null, and a missing creation date too.
+TEST_F(Cli, InfoWritesTimesAsIsoOrNull)
+{
+    std::string job = Input("times.raw", "CO,Nikon RAW data format V2.00\r\n"
+                                         "CO,SITE <JOB> Created 12-Mar-03 0014:38:20\r\n"
+                                         "ST,1,,2,,1.5,0.0000,0.0000\r\n"
+                                         "SS,101,1.5,25.3,123.4530,91.1230,1:1:1,EDGE\r\n"
+                                         "SS,102,1.5,25.3,123.4530,91.1230,14:41:10,EDGE\r\n");
+    Outcome r = Rawbridge({"info", job, "--json"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    ExpectDocumentedJson(r.Out);
+    EXPECT_NE(r.Out.find("\"created\": null"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("\"first_observation\": null"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("\"last_observation\": \"1903-03-12T14:41:10\""), std::string::npos)
+        << r.Out;
+    r = Rawbridge({"info", Input("nodate.raw", "CO,Nikon RAW data format V2.00\r\nCO,X\r\n"
+                                               "ST,1,,2,,1.5,0.0000,0.0000\r\n")});
+    EXPECT_NE(r.Out.find("created            (not recorded)\n"), std::string::npos) << r.Out;
+}
+
+// An input with no Nikon record is not a job: exit status 4.
+TEST_F(Cli, InfoRefusesAnInputWithoutNikonRecords)
+{
+    std::string dc = Dir.File("job.dc");
+    ASSERT_EQ(NikonToDCFile(Input("job.raw").c_str(), dc.c_str()), -1);
+    std::string random;
+    for (int i = 0; i < 4096; ++i)
+        random += static_cast<char>((i * 7919 + 13) % 251);
+    const std::string inputs[] = {
+        dc, Input("job.xml", "<?xml version=\"1.0\"?>\n<JOBFile><FieldBook/></JOBFile>\n"),
+        Input("random.raw", random), Input("text.raw", "a letter\nof no survey\nat all\n")};
+    for (const std::string &input : inputs) {
+        SCOPED_TRACE(input);
+        Outcome r = Rawbridge({"info", input});
+        EXPECT_EQ(r.Status, 4);
+        EXPECT_EQ(r.Err, "rawbridge: " + input + ": no Nikon raw record found; not converted\n");
+        EXPECT_EQ(r.Out, "");
+    }
 }

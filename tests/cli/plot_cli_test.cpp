@@ -13,10 +13,10 @@
 #endif
 
 #include "cli/cli_fixture.h"
-#include "inspect/job.h"
-#include "inspect/plan_source.h"
 #include "inspect/plan_svg.h"
+#include "inspect/plan_view.h"
 #include "support/test_support.h"
+#include "util/lines.h"
 
 using rawbridge::test::Cli;
 using rawbridge::test::Outcome;
@@ -91,7 +91,7 @@ TEST_F(Cli, PlotDrawsEachMarkWhereTheGeometryPutsIt)
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     rawbridge::inspect::PlanLayout layout =
         rawbridge::inspect::LayOutPlan(
-            rawbridge::inspect::PlanJobOf(rawbridge::inspect::ReadNikonJob(job)))
+            rawbridge::inspect::PlanOfLines(rawbridge::TextLines(ReadFile(job)).Lines()))
             .Layout;
     EXPECT_EQ(image.width, static_cast<unsigned>(layout.Width));
     EXPECT_EQ(image.height, static_cast<unsigned>(layout.Height));
@@ -176,7 +176,7 @@ TEST_F(Cli, PlotNeverOverprintsNamesOfADenseJob)
     Outcome r = Rawbridge({"plot", job, "-o", svg});
     ASSERT_EQ(r.Status, 0) << r.Err;
     rawbridge::inspect::PlanPicture picture = rawbridge::inspect::LayOutPlan(
-        rawbridge::inspect::PlanJobOf(rawbridge::inspect::ReadNikonJob(job)));
+        rawbridge::inspect::PlanOfLines(rawbridge::TextLines(ReadFile(job)).Lines()));
     const auto &labels = picture.Labels.Labels;
     ASSERT_GT(labels.size(), 40u);
     EXPECT_GT(picture.Labels.LeftOut, 0u); // dense enough to leave names out

@@ -1,0 +1,88 @@
+#include "inspect/name_positions.h"
+
+#include <cstring>
+#include <functional>
+
+namespace rawbridge::inspect {
+
+namespace {
+
+std::size_t HashOf(std::string_view name)
+{
+    return std::hash<std::string_view>{}(name);
+}
+
+} // namespace
+
+std::string_view NamePositions::NameOf(const Entry &entry) const
+{
+    const char *at = FBlocks[entry.Name / BlockSize].get() + entry.Name % BlockSize;
+    const std::size_t length = static_cast<unsigned char>(at[0]) |
+                               static_cast<std::size_t>(static_cast<unsigned char>(at[1])) << 8;
+    return std::string_view(at + 2, length);
+}
+
+std::uint32_t NamePositions::StoreName(std::string_view name)
+{
+    const std::size_t need = name.size() + 2;
+    if (FUsed + need > BlockSize) {
+        FBlocks.push_back(std::make_unique<char[]>(BlockSize));
+        FUsed = 0;
+    }
+    char *at = FBlocks.back().get() + FUsed;
+    at[0] = static_cast<char>(name.size() & 0xff);
+    at[1] = static_cast<char>(name.size() >> 8);
+    std::memcpy(at + 2, name.data(), name.size());
+    const auto offset = static_cast<std::uint32_t>((FBlocks.size() - 1) * BlockSize + FUsed);
+    FUsed += need;
+    return offset;
+}
+
+std::size_t NamePositions::SlotOf(std::string_view name, std::size_t hash) const
+{
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = FSlots[i];
+        if (slot == 0 || NameOf(FEntries[slot - 1]) == name)
+            return i;
+    }
+}
+
+void NamePositions::Grow()
+{
+    std::vector<std::uint32_t> slots(FSlots.empty() ? 1024 : FSlots.size() * 2, 0);
+    FSlots.swap(slots);
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t e = 0; e < FEntries.size(); ++e) {
+        std::size_t i = HashOf(NameOf(FEntries[e])) & mask;
+        while (FSlots[i] != 0)
+            i = (i + 1) & mask;
+        FSlots[i] = static_cast<std::uint32_t>(e + 1);
+    }
+}
+
+void NamePositions::Set(std::string_view name, const Position &at)
+{
+    name = name.substr(0, LongestName);
+    // At most three quarters of the slots in use keeps the probes short.
+    if ((FEntries.size() + 1) * 4 > FSlots.size() * 3)
+        Grow();
+    const std::size_t i = SlotOf(name, HashOf(name));
+    if (FSlots[i] != 0) {
+        FEntries[FSlots[i] - 1].At = at;
+        return;
+    }
+    FEntries.push_back(Entry{at, StoreName(name)});
+    FSlots[i] = static_cast<std::uint32_t>(FEntries.size());
+}
+
+const Position *NamePositions::Find(std::string_view name) const
+{
+    if (FSlots.empty())
+        return nullptr;
+    name = name.substr(0, LongestName);
+    const std::uint32_t slot = FSlots[SlotOf(name, HashOf(name))];
+    return slot == 0 ? nullptr : &FEntries[slot - 1].At;
+}
+
+} // namespace rawbridge::inspect

@@ -1,0 +1,51 @@
+// Where each name was last placed, for the setups that stand on it later
+// and the backsights oriented by it. A large job has nearly as many names as
+// points: the table keeps one in about 45 bytes (a packed entry, a slot and
+// the name's bytes), where a map of strings takes over 100.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "util/number.h"
+
+namespace rawbridge::inspect {
+
+struct Position {
+    double North = 0.0, East = 0.0;
+    double Elevation = NullValue; // NullValue: unknown
+    std::uint32_t Frame = 0;      // 0 the job's own frame; n the n-th local frame
+};
+
+class NamePositions {
+public:
+    // Names are compared byte for byte.
+    void Set(std::string_view name, const Position &at);
+    // Null when the name has no position.
+    const Position *Find(std::string_view name) const;
+    std::size_t Size() const { return FEntries.size(); }
+
+private:
+    struct Entry {
+        Position At;
+        std::uint32_t Name = 0; // where its bytes start in the blocks
+    };
+    static constexpr std::size_t BlockSize = 1 << 20;
+    static constexpr std::size_t LongestName = 0xffff; // longer names are cut to this
+
+    std::string_view NameOf(const Entry &entry) const;
+    std::uint32_t StoreName(std::string_view name);
+    // The slot that holds name, or the free slot where it would go.
+    std::size_t SlotOf(std::string_view name, std::size_t hash) const;
+    void Grow();
+
+    std::deque<Entry> FEntries;                   // in blocks: no copy of all when it grows
+    std::vector<std::uint32_t> FSlots;            // entry index + 1; 0 free; a power of two
+    std::vector<std::unique_ptr<char[]>> FBlocks; // names, each led by its length (2 bytes)
+    std::size_t FUsed = BlockSize;                // of the last block
+};
+
+} // namespace rawbridge::inspect
