@@ -35,14 +35,18 @@ std::string GridNumber(double value, double step)
     if (std::fabs(value) < step / 2)
         value = 0.0;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    // Past a trillion units the digits say nothing a surveyor could use.
+    if (std::fabs(value) >= 1e12)
+        std::snprintf(buf, sizeof buf, "%.6g", value);
+    else
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     return buf;
 }
 
 std::string LengthText(double length)
 {
     char buf[32];
-    if (length >= 1.0)
+    if (length >= 1.0 && length < 1e12)
         std::snprintf(buf, sizeof buf, "%.0f", length);
     else
         std::snprintf(buf, sizeof buf, "%g", length);

@@ -12,9 +12,9 @@ double RoundLengthAtMost(double atMost);
 double RoundLengthAtLeast(double atLeast);
 
 // A grid coordinate at the grid's spacing: as many decimals as the
-// spacing needs, never "-0".
+// spacing needs, never "-0"; from a trillion on, in powers of ten.
 std::string GridNumber(double value, double step);
-// A length on the scale bar, such as "50", "2000" or "0.5".
+// A length on the scale bar, such as "50", "2000", "0.5" or "2e+15".
 std::string LengthText(double length);
 
 } // namespace rawbridge::inspect

@@ -310,6 +310,8 @@ TEST(PlanGrid, RoundLengthsAndNumbers)
     EXPECT_EQ(GridNumber(0.02, 0.01), "0.02");
     EXPECT_EQ(LengthText(2000), "2000");
     EXPECT_EQ(LengthText(0.5), "0.5");
+    EXPECT_EQ(LengthText(2e299), "2e+299");
+    EXPECT_EQ(GridNumber(-3e15, 1e15), "-3e+15");
 }
 
 TEST(SvgText, CutsOnCharacterBoundaries)
