@@ -16,7 +16,7 @@ constexpr double PictureWidth = 900.0;
 constexpr double FrameLeft = 30.0, FrameTop = 12.0, FrameRight = 888.0, FrameBottom = 620.0;
 constexpr double Padding = 15.0; // between the frame and the points inside the extent
 constexpr double GridFontSize = 10.0, LegendTop = FrameBottom + 20.0; // under the east numbers
-constexpr double MinGridSpacing = 60.0; // pixels between grid lines
+constexpr double MinGridSpacing = 60.0;                               // pixels between grid lines
 
 // The least spacing of grid lines that keeps their numbers apart.
 double GridStepFor(const PlanLayout &L)
@@ -146,8 +146,7 @@ PlanPicture LayOutPlan(const PlanJob &job)
     facts.NotFinite = job.Counts.NotFinite;
     facts.LocalFrames = job.Points.LocalFrames();
     double bottom = 0.0;
-    P.Legend = LayOutLegend(facts, FrameLeft, LegendTop,
-                            PictureWidth - 2 * FrameLeft, bottom);
+    P.Legend = LayOutLegend(facts, FrameLeft, LegendTop, PictureWidth - 2 * FrameLeft, bottom);
     P.Layout.Height = std::ceil(bottom + 8);
     return P;
 }
