@@ -30,6 +30,9 @@ command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin); [ -f /usr/in
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || missing+=(fonts-dejavu-core)
 # The FieldLedger tests check every XML file they write with a real parser.
 command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
+# The coordinate exports are read back by GDAL (CSV and DXF) and ezdxf (DXF).
+command -v ogrinfo >/dev/null 2>&1 || missing+=(gdal-bin)
+/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1 || missing+=(python3-ezdxf)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "== installing ${missing[*]}"
     as_root apt-get update -qq &&

@@ -48,6 +48,12 @@ public:
     // from here when the header record comes, so it may be filled later.
     void TakeZeroVaFrom(const std::string &zeroVaText) { FZeroVa = &zeroVaText; }
 
+    // See CoordinateEngine::RememberOnly.
+    void RememberOnly(std::unordered_set<std::string> names)
+    {
+        FEngine.RememberOnly(std::move(names));
+    }
+
     const JobSettings &Settings() const { return FSettings; }
     const PlacementCounts &Counts() const { return FEngine.Counts(); }
 

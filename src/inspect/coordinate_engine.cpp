@@ -81,7 +81,8 @@ void CoordinateEngine::Emit(const PlacedPoint &point, const Position &at)
 {
     FSink.Place(point);
     ++FCounts.Placed;
-    FNames.Set(point.Name, at);
+    if (FRememberAll || FRemembered.count(point.Name) != 0)
+        FNames.Set(point.Name, at);
 }
 
 void CoordinateEngine::FlushObservation()

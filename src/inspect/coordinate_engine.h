@@ -8,6 +8,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "inspect/name_positions.h"
@@ -58,6 +60,15 @@ public:
     void SetAngleUnit(int angleUnit);
     void SetVerticalReference(VerticalReference reference) { FReference = reference; }
     void SetScaleFactor(double scale);
+    // Keeps the positions of these names only: the names later setups stand
+    // on and backsights look at, when a reader knows them beforehand. Every
+    // point is placed the same; a large job then keeps a few names instead
+    // of one per point.
+    void RememberOnly(std::unordered_set<std::string> names)
+    {
+        FRemembered = std::move(names);
+        FRememberAll = false;
+    }
 
     void Setup(const SetupInput &setup);
     void Backsight(const BacksightInput &backsight);
@@ -126,6 +137,8 @@ private:
     PointSink &FSink;
     PlacementCounts FCounts;
     NamePositions FNames;
+    std::unordered_set<std::string> FRemembered;
+    bool FRememberAll = true;
     std::vector<std::string> FFrames; // names of the setups that started local frames
     int FAngleUnit = 0;
     VerticalReference FReference = VerticalReference::Zenith;
