@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Conversion benchmark: each of DC, KEL and FieldLedger on generated jobs of
-# the typical and the adversarial profile, two sizes each. Per run it prints
+# Conversion benchmark: first info, csv and dxf of a generated typical job
+# of a million lines against its DC conversion; then each of DC, KEL and
+# FieldLedger on generated jobs of the typical and the adversarial profile,
+# two sizes each. Per run it prints
 # the wall time, the peak memory of the conversion process and the ratio of
 # the time to the I/O floor measured right after it: cp of the input plus cp
 # of a file of the output's size (best of three). Then `plot` of the same
@@ -51,8 +53,6 @@ io_floor() {
 }
 
 echo "rawbridge conversion benchmark: $(nproc) cores, build $build"
-printf '%-12s %9s %-12s %9s %9s %9s %9s %9s %7s\n' profile lines format time_s peak_MiB \
-    in_MiB out_MiB floor_s ratio
 results=$work/results
 : >"$results"
 
@@ -107,6 +107,38 @@ run() {
 plots=$work/plots
 : >"$plots"
 
+# info and the coordinate exports of the typical job, against its DC
+# conversion: the wall time, the peak memory and what the peak is over the
+# input's size (info is to stay within the input plus 64 MiB).
+inspect() {
+    local lines=$1 input=$work/inspect-$1.raw
+    "$generate" "$input" "$lines" typical
+    local insize start ns peak command
+    insize=$(stat -c %s "$input")
+    printf '%-24s %9s %9s %9s %9s\n' command lines time_s peak_MiB over_input_MiB
+    for command in dc info csv dxf; do
+        sync
+        start=$(now)
+        if [[ $command == info ]]; then
+            /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" info "$input" --json >/dev/null
+        else
+            /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" "$command" "$input" \
+                -o "$work/inspect.$command" >/dev/null
+        fi
+        ns=$(($(now) - start))
+        peak=$(tail -n 1 "$work/peak")
+        printf '%-24s %9d %9s %9s %9s\n' "$command" "$lines" "$(seconds "$ns")" \
+            "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')" \
+            "$(awk -v k="$peak" -v b="$insize" 'BEGIN { printf "%.1f", k / 1024 - b / 1048576 }')"
+        rm -f "$work/inspect.$command"
+    done
+    rm -f "$input"
+    echo
+}
+inspect $((1000000 / scale))
+
+printf '%-12s %9s %-12s %9s %9s %9s %9s %9s %7s\n' profile lines format time_s peak_MiB \
+    in_MiB out_MiB floor_s ratio
 run typical $((250000 / scale))
 run typical $((1000000 / scale))
 run adversarial $((50000 / scale))
