@@ -127,7 +127,7 @@ void DrawnAt(const PlanLayout &layout, const PlanPoint &p, double &x, double &y)
     }
 }
 
-std::string LinesSvg(const PlanJob &job, const PlanLayout &layout, MarksDrawn &drawn)
+std::string LinesSvg(const PlanJob &job, const PlanLayout &layout)
 {
     const std::vector<PlanPoint> &points = job.Points.Points();
     PathData sights;
@@ -149,7 +149,6 @@ std::string LinesSvg(const PlanJob &job, const PlanLayout &layout, MarksDrawn &d
     }
     std::string s;
     if (!sights.Empty()) {
-        drawn.SightLines = true;
         s += "<path d=\"" + sights.Text() + "\" fill=\"none\" stroke=\"" + SightLineColour +
              "\" stroke-width=\"0.6\"/>\n";
     }
@@ -196,8 +195,6 @@ std::string LinesSvg(const PlanJob &job, const PlanLayout &layout, MarksDrawn &d
                           -std::cos(b.Azimuth) * rayLength);
         }
     }
-    if (!toPoint.Empty() || !direction.Empty())
-        drawn.Backsights = true;
     if (!toPoint.Empty())
         s += "<path d=\"" + toPoint.Text() + "\" fill=\"none\" stroke=\"" + BacksightColour +
              "\" stroke-width=\"1.2\"/>\n";
@@ -207,13 +204,12 @@ std::string LinesSvg(const PlanJob &job, const PlanLayout &layout, MarksDrawn &d
     return s;
 }
 
-std::string MarksSvg(const PlanPoints &points, const PlanLayout &layout, MarksDrawn &drawn)
+std::string MarksSvg(const PlanPoints &points, const PlanLayout &layout)
 {
     std::vector<CellSet> cells(2 * LayerCount + 1, CellSet(layout));
     std::vector<PathData> paths(2 * LayerCount + 1);
     const std::size_t outside = 2 * LayerCount;
     for (const PlanPoint &p : points.Points()) {
-        ++drawn.Points;
         Layer layer = LayerOf(p.Kind);
         double x, y;
         if (layout.Extent.Contains(p.East, p.North)) {
@@ -223,16 +219,10 @@ std::string MarksSvg(const PlanPoints &points, const PlanLayout &layout, MarksDr
             if (cells[i].Fresh(x, y))
                 AddMark(paths[i], layer, x, y);
         } else {
-            ++drawn.Outside;
             layout.OnBorder(p.East, p.North, x, y);
             if (cells[outside].Fresh(x, y))
                 paths[outside].Add("M%.1f %.1fl5 5-5 5-5-5z", x, y - 5);
         }
-        drawn.Local = drawn.Local || p.Local();
-        drawn.Stations = drawn.Stations || layer == StationLayer;
-        drawn.Coordinates = drawn.Coordinates || layer == CoordinateLayer;
-        drawn.Offsets = drawn.Offsets || layer == OffsetLayer;
-        drawn.Observed = drawn.Observed || layer == ObservedLayer;
     }
     std::string s;
     for (Layer layer : {ObservedLayer, OffsetLayer, CoordinateLayer, StationLayer})

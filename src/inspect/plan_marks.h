@@ -5,7 +5,6 @@
 // fast to render however many points the job has.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "inspect/plan_extent.h"
@@ -13,17 +12,10 @@
 
 namespace rawbridge::inspect {
 
-struct MarksDrawn {
-    std::uint64_t Points = 0;  // points drawn (in the extent or at its border)
-    std::uint64_t Outside = 0; // of them, outside the extent, at the border
-    bool Offsets = false, Local = false, SightLines = false, Backsights = false;
-    bool Coordinates = false, Stations = false, Observed = false;
-};
-
 // The sight lines and backsights, under the marks.
-std::string LinesSvg(const PlanJob &job, const PlanLayout &layout, MarksDrawn &drawn);
+std::string LinesSvg(const PlanJob &job, const PlanLayout &layout);
 // The marks, stations on top.
-std::string MarksSvg(const PlanPoints &points, const PlanLayout &layout, MarksDrawn &drawn);
+std::string MarksSvg(const PlanPoints &points, const PlanLayout &layout);
 
 // Where a point is drawn: on the plan, or at the border when it lies
 // outside the extent.

@@ -155,7 +155,6 @@ std::string PlanSvg(const PlanJob &job)
 {
     PlanPicture P = LayOutPlan(job);
     const PlanLayout &L = P.Layout;
-    MarksDrawn drawn;
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(L.Width) + "\" height=\"" +
@@ -168,8 +167,8 @@ std::string PlanSvg(const PlanJob &job)
     s += "<rect x=\"" + Px(L.Frame.Left) + "\" y=\"" + Px(L.Frame.Top) + "\" width=\"" +
          Px(L.Frame.Right - L.Frame.Left) + "\" height=\"" + Px(L.Frame.Bottom - L.Frame.Top) +
          "\" fill=\"none\" stroke=\"#999999\"/>\n";
-    s += LinesSvg(job, L, drawn);
-    s += MarksSvg(job.Points, L, drawn);
+    s += LinesSvg(job, L);
+    s += MarksSvg(job.Points, L);
 
     std::string stations, others;
     for (const PlanLabel &label : P.Labels.Labels)
