@@ -115,6 +115,90 @@ std::string LayerSvg(Layer layer, bool local, const PathData &d)
            colour + "\" stroke-width=\"" + (local ? "2" : "1") + "\" stroke-linejoin=\"round\"/>\n";
 }
 
+// Backsights: to the point of the name in the station's frame (coordinate
+// points before setups before observed points, the last of them placed),
+// else along the azimuth.
+std::string BacksightsSvg(const PlanJob &job, const PlanLayout &layout)
+{
+    if (job.Backsights.empty())
+        return "";
+    const std::vector<PlanPoint> &points = job.Points.Points();
+    struct Candidate {
+        std::int32_t Frame = 0, Index = -1;
+        int Rank = 0;
+    };
+    auto rank = [](PlacedKind k) {
+        return k == PlacedKind::Coordinate || k == PlacedKind::Resection ? 0
+               : k == PlacedKind::Station                                ? 1
+                                                                         : 2;
+    };
+    // The best point of each target name in each frame.
+    std::unordered_map<std::string_view, std::vector<Candidate>> targets;
+    for (const PlanBacksight &b : job.Backsights)
+        targets.emplace(b.Target, std::vector<Candidate>{});
+    auto offer = [&](std::size_t i) {
+        auto it = targets.find(job.Points.Name(points[i]));
+        if (it == targets.end())
+            return;
+        const PlanPoint &p = points[i];
+        Candidate offered{p.Frame, static_cast<std::int32_t>(i), rank(p.Kind)};
+        for (Candidate &c : it->second)
+            if (c.Frame == p.Frame) {
+                if (offered.Rank <= c.Rank)
+                    c = offered;
+                return;
+            }
+        it->second.push_back(offered);
+    };
+    auto best = [&](const PlanBacksight &b) -> const PlanPoint * {
+        const PlanPoint &station = points[static_cast<std::size_t>(b.Station)];
+        for (const Candidate &c : targets[b.Target])
+            if (c.Frame == station.Frame)
+                return &points[static_cast<std::size_t>(c.Index)];
+        return nullptr;
+    };
+    // Observed points are many and seldom backsights: looked at only when
+    // some backsight found no coordinate point or setup of its name.
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (rank(points[i].Kind) < 2)
+            offer(i);
+    bool found = true;
+    for (const PlanBacksight &b : job.Backsights)
+        found = found && (b.Station < 0 || best(b));
+    if (!found)
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (rank(points[i].Kind) == 2)
+                offer(i);
+
+    PathData toPoint, direction;
+    const double rayLength = 60.0;
+    for (const PlanBacksight &b : job.Backsights) {
+        if (b.Station < 0 || static_cast<std::size_t>(b.Station) >= points.size())
+            continue;
+        const PlanPoint &station = points[static_cast<std::size_t>(b.Station)];
+        const PlanPoint *end = best(b);
+        if (end && end->East == station.East && end->North == station.North)
+            end = nullptr;
+        double x1, y1, x2, y2;
+        DrawnAt(layout, station, x1, y1);
+        if (end) {
+            DrawnAt(layout, *end, x2, y2);
+            toPoint.Add("M%.1f %.1fL%.1f %.1f", x1, y1, x2, y2);
+        } else if (b.HasAzimuth) {
+            direction.Add("M%.1f %.1fl%.1f %.1f", x1, y1, std::sin(b.Azimuth) * rayLength,
+                          -std::cos(b.Azimuth) * rayLength);
+        }
+    }
+    std::string s;
+    if (!toPoint.Empty())
+        s += "<path d=\"" + toPoint.Text() + "\" fill=\"none\" stroke=\"" + BacksightColour +
+             "\" stroke-width=\"1.2\"/>\n";
+    if (!direction.Empty())
+        s += "<path d=\"" + direction.Text() + "\" fill=\"none\" stroke=\"" + BacksightColour +
+             "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"/>\n";
+    return s;
+}
+
 } // namespace
 
 void DrawnAt(const PlanLayout &layout, const PlanPoint &p, double &x, double &y)
@@ -153,55 +237,7 @@ std::string LinesSvg(const PlanJob &job, const PlanLayout &layout)
              "\" stroke-width=\"0.6\"/>\n";
     }
 
-    // Backsights: to the point of the name in the station's frame
-    // (coordinate points before setups before observed points), else along
-    // the azimuth.
-    if (job.Backsights.empty())
-        return s;
-    std::unordered_map<std::string_view, std::vector<std::int32_t>> targets;
-    for (const PlanBacksight &b : job.Backsights)
-        targets.emplace(b.Target, std::vector<std::int32_t>{});
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        auto it = targets.find(job.Points.Name(points[i]));
-        if (it != targets.end())
-            it->second.push_back(static_cast<std::int32_t>(i));
-    }
-    auto rank = [](PlacedKind k) {
-        return k == PlacedKind::Coordinate || k == PlacedKind::Resection ? 0
-               : k == PlacedKind::Station                                ? 1
-                                                                         : 2;
-    };
-    PathData toPoint, direction;
-    double rayLength = 60.0;
-    for (const PlanBacksight &b : job.Backsights) {
-        std::int32_t at = b.Station;
-        if (at < 0 || static_cast<std::size_t>(at) >= points.size())
-            continue;
-        const PlanPoint &station = points[static_cast<std::size_t>(at)];
-        const PlanPoint *end = nullptr;
-        for (std::int32_t i : targets[b.Target]) {
-            const PlanPoint &t = points[static_cast<std::size_t>(i)];
-            if (t.Frame == station.Frame && (t.East != station.East || t.North != station.North) &&
-                (!end || rank(t.Kind) < rank(end->Kind)))
-                end = &t;
-        }
-        double x1, y1, x2, y2;
-        DrawnAt(layout, station, x1, y1);
-        if (end) {
-            DrawnAt(layout, *end, x2, y2);
-            toPoint.Add("M%.1f %.1fL%.1f %.1f", x1, y1, x2, y2);
-        } else if (b.HasAzimuth) {
-            direction.Add("M%.1f %.1fl%.1f %.1f", x1, y1, std::sin(b.Azimuth) * rayLength,
-                          -std::cos(b.Azimuth) * rayLength);
-        }
-    }
-    if (!toPoint.Empty())
-        s += "<path d=\"" + toPoint.Text() + "\" fill=\"none\" stroke=\"" + BacksightColour +
-             "\" stroke-width=\"1.2\"/>\n";
-    if (!direction.Empty())
-        s += "<path d=\"" + direction.Text() + "\" fill=\"none\" stroke=\"" + BacksightColour +
-             "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"/>\n";
-    return s;
+    return s + BacksightsSvg(job, layout);
 }
 
 std::string MarksSvg(const PlanPoints &points, const PlanLayout &layout)

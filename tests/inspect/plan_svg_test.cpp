@@ -228,6 +228,28 @@ TEST(PlanSvg, SightLinesRunFromEachSetupToItsPoints)
     EXPECT_NE(svg.find(std::string("stroke=\"") + OffsetPointColour), std::string::npos);
 }
 
+// A backsight runs to the point of its name in the station's frame, a
+// coordinate point before an observed one; without one there, it shows
+// the direction of its azimuth, dashed.
+TEST(PlanSvg, BacksightsRunToTheirPointOrAlongTheirAzimuth)
+{
+    PlanJob job = JobOf(
+        {At(PlacedKind::Coordinate, "BS", 0, 100), At(PlacedKind::Station, "S", 0, 0),
+         At(PlacedKind::Observed, "BS", 5, 95, "S"), At(PlacedKind::Station, "L", 0, 0, "", "L")});
+    job.Backsights.push_back(PlanBacksight{1, "BS", 0.0, false});
+    job.Backsights.push_back(PlanBacksight{3, "BS", M_PI / 2, true});
+    PlanLayout L = LayOutPlan(job).Layout;
+    std::string svg = PlanSvg(job);
+    std::string from = "M" + Px(L.X(0)) + " " + Px(L.Y(0));
+    std::string solid = "<path d=\"" + from + "L" + Px(L.X(0)) + " " + Px(L.Y(100)) +
+                        "\" fill=\"none\" stroke=\"" + BacksightColour +
+                        "\" stroke-width=\"1.2\"/>";
+    EXPECT_NE(svg.find(solid), std::string::npos) << svg;
+    std::size_t dashed = svg.find("<path d=\"" + from + "l60.0 ");
+    ASSERT_NE(dashed, std::string::npos) << svg;
+    EXPECT_NE(svg.substr(dashed, 120).find("stroke-dasharray"), std::string::npos);
+}
+
 // Names and the job name are escaped, the code page's text made UTF-8:
 // the picture stays well-formed XML.
 TEST(PlanSvg, EscapesNames)
