@@ -20,8 +20,10 @@ const char *const Usage =
     "  rawbridge kel          INPUT... [-o OUTPUT | -d DIR] [-j N] [--force] [--quiet]\n"
     "  rawbridge fieldledger  INPUT... [-o OUTPUT | -d DIR] [-j N] [--force] [--quiet]\n"
     "                         [--product-version N]\n"
+    "  rawbridge csv          INPUT... [-o OUTPUT | -d DIR] [-j N] [--force] [--quiet]\n"
+    "  rawbridge dxf          INPUT... [-o OUTPUT | -d DIR] [-j N] [--force] [--quiet]\n"
     "  rawbridge upload       INPUT.dc [-o OUTPUT] [--keep-names | --renumber] [--force]\n"
-    "  rawbridge info         INPUT.raw [--json]\n"
+    "  rawbridge info         INPUT.raw [--json] [--notes]\n"
     "  rawbridge plot         INPUT.raw [-o OUTPUT.svg] [--force]\n"
     "  rawbridge --help | --version\n"
     "\n"
@@ -29,8 +31,11 @@ const char *const Usage =
     "  dc           Nikon raw files to DC files (.dc)\n"
     "  kel          Nikon raw files to KEL files (.kel)\n"
     "  fieldledger  Nikon raw files to FieldLedger XML job files (.xml)\n"
+    "  csv          where every point of Nikon raw files lies, as CSV (.csv)\n"
+    "  dxf          the same points as DXF R12 drawings for CAD (.dxf)\n"
     "  upload       a DC file to a Nikon point upload file (.txt)\n"
-    "  info         what a Nikon raw job holds: header, units, counts, times, notes\n"
+    "  info         what a Nikon raw job holds: header, units, counts, times, points,\n"
+    "               notes\n"
     "  plot         a plan view of a Nikon raw job as an SVG picture (.svg)\n"
     "\n"
     "Options:\n"
@@ -43,6 +48,7 @@ const char *const Usage =
     "  --keep-names           upload: keep alphanumeric point names, do not ask\n"
     "  --renumber             upload: renumber alphanumeric point names, do not ask\n"
     "  --json                 info: print JSON\n"
+    "  --notes                info: show every note (default: the first 20)\n"
     "  -h, --help             show this text\n"
     "  --version              show the version\n"
     "\n"
@@ -52,7 +58,7 @@ const char *const Usage =
     "--force. A batch (several files or a folder) goes on past a failed file and\n"
     "ends with one summary line on standard error.\n"
     "Exit status: 0 success, 1 a conversion failed, 2 wrong usage,\n"
-    "3 upload found no usable point.\n";
+    "3 upload found no usable point, 4 info found no Nikon raw record.\n";
 
 } // namespace
 

@@ -41,23 +41,27 @@ std::uint32_t NamePositions::StoreName(std::string_view name)
 std::size_t NamePositions::SlotOf(std::string_view name, std::size_t hash) const
 {
     const std::size_t mask = FSlots.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = FSlots[i];
-        if (slot == 0 || NameOf(FEntries[slot - 1]) == name)
+        const std::uint64_t slot = FSlots[i];
+        if (slot == 0 || (static_cast<std::uint32_t>(slot >> 32) == tag &&
+                          NameOf(FEntries[static_cast<std::uint32_t>(slot) - 1]) == name))
             return i;
     }
 }
 
 void NamePositions::Grow()
 {
-    std::vector<std::uint32_t> slots(FSlots.empty() ? 1024 : FSlots.size() * 2, 0);
+    std::vector<std::uint64_t> slots(FSlots.empty() ? 1024 : FSlots.size() * 2, 0);
     FSlots.swap(slots);
     const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t e = 0; e < FEntries.size(); ++e) {
-        std::size_t i = HashOf(NameOf(FEntries[e])) & mask;
+    for (const std::uint64_t slot : slots) {
+        if (slot == 0)
+            continue;
+        std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
         while (FSlots[i] != 0)
             i = (i + 1) & mask;
-        FSlots[i] = static_cast<std::uint32_t>(e + 1);
+        FSlots[i] = slot;
     }
 }
 
@@ -67,13 +71,15 @@ void NamePositions::Set(std::string_view name, const Position &at)
     // At most three quarters of the slots in use keeps the probes short.
     if ((FEntries.size() + 1) * 4 > FSlots.size() * 3)
         Grow();
-    const std::size_t i = SlotOf(name, HashOf(name));
+    const std::size_t hash = HashOf(name);
+    const std::size_t i = SlotOf(name, hash);
     if (FSlots[i] != 0) {
-        FEntries[FSlots[i] - 1].At = at;
+        FEntries[static_cast<std::uint32_t>(FSlots[i]) - 1].At = at;
         return;
     }
     FEntries.push_back(Entry{at, StoreName(name)});
-    FSlots[i] = static_cast<std::uint32_t>(FEntries.size());
+    FSlots[i] = static_cast<std::uint64_t>(static_cast<std::uint32_t>(hash)) << 32 |
+                static_cast<std::uint32_t>(FEntries.size());
 }
 
 const Position *NamePositions::Find(std::string_view name) const
@@ -81,8 +87,8 @@ const Position *NamePositions::Find(std::string_view name) const
     if (FSlots.empty())
         return nullptr;
     name = name.substr(0, LongestName);
-    const std::uint32_t slot = FSlots[SlotOf(name, HashOf(name))];
-    return slot == 0 ? nullptr : &FEntries[slot - 1].At;
+    const std::uint64_t slot = FSlots[SlotOf(name, HashOf(name))];
+    return slot == 0 ? nullptr : &FEntries[static_cast<std::uint32_t>(slot) - 1].At;
 }
 
 } // namespace rawbridge::inspect

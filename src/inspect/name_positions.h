@@ -1,6 +1,6 @@
 // Where each name was last placed, for the setups that stand on it later
 // and the backsights oriented by it. A large job has nearly as many names as
-// points: the table keeps one in about 45 bytes (a packed entry, a slot and
+// points: the table keeps one in about 55 bytes (a packed entry, a slot and
 // the name's bytes), where a map of strings takes over 100.
 #pragma once
 
@@ -42,8 +42,11 @@ private:
     std::size_t SlotOf(std::string_view name, std::size_t hash) const;
     void Grow();
 
-    std::deque<Entry> FEntries;                   // in blocks: no copy of all when it grows
-    std::vector<std::uint32_t> FSlots;            // entry index + 1; 0 free; a power of two
+    std::deque<Entry> FEntries; // in blocks: no copy of all when it grows
+    // A power of two of slots: the low 32 bits of the name's hash above its
+    // entry index + 1 (0 a free slot), so that a probe compares a name only
+    // when the hashes agree and growing reads no names.
+    std::vector<std::uint64_t> FSlots;
     std::vector<std::unique_ptr<char[]>> FBlocks; // names, each led by its length (2 bytes)
     std::size_t FUsed = BlockSize;                // of the last block
 };

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_fixture.h"
@@ -90,8 +92,9 @@ void ExpectSamePoints(const std::vector<Feature> &features,
     }
 }
 
-// Reads both exports of a job back and compares them with the engine.
-void ReadBack(const std::string &job, const std::string &csv, const std::string &dxf)
+// Reads both exports of a job back with ogrinfo and compares them with the
+// engine; the number of points the DXF file should hold.
+std::size_t ReadBack(const std::string &job, const std::string &csv, const std::string &dxf)
 {
     std::vector<rawbridge::inspect::PlacedPoint> points = EnginePoints(job);
     ExpectSamePoints(OgrFeatures(csv, "-oo X_POSSIBLE_NAMES=easting -oo Y_POSSIBLE_NAMES=northing "
@@ -100,26 +103,34 @@ void ReadBack(const std::string &job, const std::string &csv, const std::string 
     std::vector<Feature> entities = OgrFeatures(dxf, ""), marks, labels;
     for (const Feature &f : entities)
         (f.Label ? labels : marks).push_back(f);
-    ASSERT_EQ(marks.size(), points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
+    EXPECT_EQ(marks.size(), points.size());
+    EXPECT_EQ(labels.size(), points.size());
+    for (std::size_t i = 0; i < marks.size() && i < labels.size(); ++i)
         marks[i].Name = labels[i].Name;
     ExpectSamePoints(marks, points);
+    return points.size();
+}
 
-    static const char *const Audit = "import ezdxf, sys\n"
-                                     "doc = ezdxf.readfile(sys.argv[1])\n"
-                                     "auditor = doc.audit()\n"
-                                     "for e in auditor.errors: print(e)\n"
-                                     "print(len(doc.modelspace().query('POINT')))\n"
-                                     "sys.exit(1 if auditor.has_errors else 0)\n";
+// ezdxf's audit finds no error in any of the files, and each holds as many
+// POINT entities as it should; one Python run for them all.
+void Audit(const std::vector<std::pair<std::string, std::size_t>> &files)
+{
+    static const char *const Check = "import ezdxf, sys\n"
+                                     "args = sys.argv[1:]\n"
+                                     "for name, count in zip(args[::2], args[1::2]):\n"
+                                     "    doc = ezdxf.readfile(name)\n"
+                                     "    auditor = doc.audit()\n"
+                                     "    for e in auditor.errors: print(name, e)\n"
+                                     "    points = len(doc.modelspace().query('POINT'))\n"
+                                     "    if auditor.has_errors or points != int(count):\n"
+                                     "        print(name, points, 'points'); sys.exit(1)\n";
     rawbridge::test::TempDir dir;
-    rawbridge::test::WriteFile(dir.File("audit.py"), Audit);
+    rawbridge::test::WriteFile(dir.File("audit.py"), Check);
+    std::string command = "/usr/bin/python3 " + Quoted(dir.File("audit.py"));
+    for (const auto &[file, count] : files)
+        command += " " + Quoted(file) + " " + std::to_string(count);
     std::string out;
-    EXPECT_EQ(rawbridge::test::RunThroughPipe("/usr/bin/python3 " + Quoted(dir.File("audit.py")) +
-                                                  " " + Quoted(dxf) + " 2>&1",
-                                              out),
-              0)
-        << out;
-    EXPECT_EQ(out, std::to_string(points.size()) + "\n");
+    EXPECT_EQ(rawbridge::test::RunThroughPipe(command + " 2>&1", out), 0) << out;
 }
 
 bool ReadersInstalled()
@@ -150,24 +161,34 @@ TEST_F(Cli, CoordinateExportsWriteTheirGoldenFiles)
     }
     if (!ReadersInstalled())
         GTEST_SKIP() << "ogrinfo (gdal-bin) or ezdxf (python3-ezdxf) is not installed";
-    ReadBack(job, Dir.File("exports.csv"), Dir.File("exports.dxf"));
+    Audit({{Dir.File("exports.dxf"),
+            ReadBack(job, Dir.File("exports.csv"), Dir.File("exports.dxf"))}});
 }
 
-// Every corpus job exports, and both files read back as the engine placed them.
-TEST_F(Cli, CoordinateExportsOfEveryCorpusJobReadBack)
+// Every job of the suite's data and of the corpus exports, and both files
+// read back as the engine placed them, hostile values included.
+TEST_F(Cli, CoordinateExportsOfEveryJobReadBack)
 {
-    std::vector<std::string> jobs = rawbridge::test::CorpusNikonFiles();
-    if (jobs.empty())
-        GTEST_SKIP() << "no corpus beside the source tree";
     if (!ReadersInstalled())
         GTEST_SKIP() << "ogrinfo (gdal-bin) or ezdxf (python3-ezdxf) is not installed";
+    std::vector<std::string> jobs = rawbridge::test::CorpusNikonFiles();
+    if (jobs.empty())
+        std::printf("no corpus beside the source tree: the suite's jobs only\n");
+    for (const char *folder : {"nikon/data", "nikon/data/kel", "library/data/hostile"})
+        for (const auto &e :
+             std::filesystem::directory_iterator(rawbridge::test::TestDataPath(folder)))
+            if (e.path().extension() == ".raw")
+                jobs.push_back(e.path().string());
+    std::vector<std::pair<std::string, std::size_t>> drawings;
     for (const std::string &job : jobs) {
         SCOPED_TRACE(job);
-        std::string csv = Dir.File("job.csv"), dxf = Dir.File("job.dxf");
-        ASSERT_EQ(Rawbridge({"csv", job, "-o", csv, "--force"}).Status, 0);
-        ASSERT_EQ(Rawbridge({"dxf", job, "-o", dxf, "--force"}).Status, 0);
-        ReadBack(job, csv, dxf);
+        std::string csv = Dir.File("job.csv");
+        std::string dxf = Dir.File("job" + std::to_string(drawings.size()) + ".dxf");
+        ASSERT_EQ(RawbridgeConvert(job.c_str(), csv.c_str(), "csv"), -1) << RawbridgeLastError();
+        ASSERT_EQ(RawbridgeConvert(job.c_str(), dxf.c_str(), "dxf"), -1) << RawbridgeLastError();
+        drawings.emplace_back(dxf, ReadBack(job, csv, dxf));
     }
+    Audit(drawings);
 }
 
 // The batch options of the other conversions: folders, -d, -j, standard
@@ -184,7 +205,12 @@ TEST_F(Cli, CoordinateExportsTakeTheBatchOptions)
     EXPECT_EQ(a.rfind("name,northing,easting,elevation,code,kind,station,frame\r\n", 0), 0u) << a;
     r = Rawbridge({"dxf", "-", "-o", "-"}, Dir.File("in/a.raw"));
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_NE(r.Out.find("AC1009"), std::string::npos);
+    rawbridge::test::WriteFile(Dir.File("a.dxf"), r.Out);
+    if (!ReadersInstalled())
+        GTEST_SKIP() << "ogrinfo (gdal-bin) or ezdxf (python3-ezdxf) is not installed";
+    Audit({{Dir.File("a.dxf"),
+            ReadBack(Dir.File("in/a.raw"), Dir.File("out/a.csv"), Dir.File("a.dxf"))}});
+    ReadBack(Dir.File("in/b.RAW"), Dir.File("out/b.csv"), Dir.File("a.dxf"));
     EXPECT_EQ(Rawbridge({"csv", Dir.File("in/a.raw"), "-d", Dir.File("out")}).Status, 1);
     EXPECT_EQ(Rawbridge({"csv", Dir.File("in/a.raw"), "-d", Dir.File("out"), "--force"}).Status, 0);
     EXPECT_EQ(RawbridgeConvert(Dir.File("in/a.raw").c_str(), Dir.File("x.out").c_str(), "shp"), 0);

@@ -90,8 +90,8 @@ TEST_F(Cli, HelpManPageAndReadmeAgree)
 
     std::set<std::string> commands = CommandsIn(help.Out);
     std::set<std::string> options = OptionsIn(help.Out);
-    EXPECT_EQ(commands,
-              (std::set<std::string>{"dc", "fieldledger", "info", "kel", "plot", "upload"}));
+    EXPECT_EQ(commands, (std::set<std::string>{"csv", "dc", "dxf", "fieldledger", "info", "kel",
+                                               "plot", "upload"}));
     EXPECT_TRUE(options.count("--force") && options.count("-j") && options.count("--json"));
     for (const std::string &c : commands) {
         EXPECT_NE(man.find("rawbridge " + c), std::string::npos) << c;
