@@ -36,10 +36,11 @@ public:
     }
     // The setups that started a local frame, in the order they did.
     const std::vector<std::string> &LocalFrames() const { return FFrames; }
+
+private:
     // The last setup placed under the name; -1 none.
     std::int32_t StationNamed(std::string_view name) const;
 
-private:
     std::vector<PlanPoint> FPoints;
     std::string FNames;
     std::vector<std::string> FFrames;
