@@ -319,12 +319,12 @@ int RunPlot(const Options &o)
     std::string output = OutputNameFor(o, input);
     if (!IsStdStream(output) && !CheckOutput(output, o.Force))
         return 1;
-    PlacedPoints points;
-    CoordinateEmitter emitter(points);
+    PlanCollector plan;
+    CoordinateEmitter emitter(plan);
     JobHeader header;
     if (int status = ReadJob(input, emitter, header); status != 0)
         return status;
-    return WritePicture(output, PlanSvg(BuildPlanView(emitter.Settings(), points.Points))) ? 0 : 1;
+    return WritePicture(output, PlanSvg(plan.Take(emitter.Settings(), emitter.Counts()))) ? 0 : 1;
 }
 
 } // namespace rawbridge::cli

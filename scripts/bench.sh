@@ -5,7 +5,10 @@
 # two sizes each. Per run it prints
 # the wall time, the peak memory of the conversion process and the ratio of
 # the time to the I/O floor measured right after it: cp of the input plus cp
-# of a file of the output's size (best of three).
+# of a file of the output's size (best of three). Then `plot` of the same
+# jobs against their DC conversion (the plan view should take at most three
+# times as long), with the picture's size and the time rsvg-convert takes to
+# render it, where it is installed.
 #
 # Usage: scripts/bench.sh [BUILD_DIR] [--quick]
 #   BUILD_DIR  a build with the rawbridge command and bench/generate_raw
@@ -57,6 +60,7 @@ run() {
     local profile=$1 lines=$2 input=$work/$1-$2.raw
     "$generate" "$input" "$lines" "$profile"
     local format out start ns peak
+    local dcns=0
     for format in dc kel fieldledger; do
         out=$work/$profile-$lines.$format
         # Earlier outputs still being written back to the disk would slow
@@ -78,10 +82,30 @@ run() {
             "$(mib "$insize")" "$(mib "$outsize")" "$(seconds "$floor")" \
             "$(awk -v a="$ns" -v b="$floor" 'BEGIN { printf "%.1f", a / b }')"
         echo "$profile $lines $format $ns $peak $insize" >>"$results"
+        [[ $format == dc ]] && dcns=$ns
         rm -f "$out"
     done
-    rm -f "$input"
+    out=$work/$profile-$lines.svg
+    sync
+    start=$(now)
+    /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" plot "$input" -o "$out" >/dev/null
+    ns=$(($(now) - start))
+    peak=$(tail -n 1 "$work/peak")
+    local render=-
+    if command -v rsvg-convert >/dev/null 2>&1; then
+        start=$(now)
+        rsvg-convert "$out" -o "$work/plot.png"
+        render=$(seconds $(($(now) - start)))
+        rm -f "$work/plot.png"
+    fi
+    printf '%-12s %9d %9s %9s %9s %9s %11s\n' "$profile" "$lines" "$(seconds "$ns")" \
+        "$(seconds "$dcns")" "$(awk -v a="$ns" -v b="$dcns" 'BEGIN { printf "%.1f", a / b }')" \
+        "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')" \
+        "$(mib "$(stat -c %s "$out")")/$render" >>"$plots"
+    rm -f "$out" "$input"
 }
+plots=$work/plots
+: >"$plots"
 
 # info and the coordinate exports of the typical job, against its DC
 # conversion: the wall time, the peak memory and what the peak is over the
@@ -119,6 +143,11 @@ run typical $((250000 / scale))
 run typical $((1000000 / scale))
 run adversarial $((50000 / scale))
 run adversarial $((200000 / scale))
+
+echo
+echo "plot against the DC conversion of the same job"
+printf '%-12s %9s %9s %9s %9s %9s %11s\n' profile lines plot_s dc_s ratio peak_MiB svgMiB/rsvg_s
+cat "$plots"
 
 # The scaling figures: how four times the adversarial lines scale, what an
 # adversarial line costs against a typical one, and the peak memory over

@@ -29,6 +29,8 @@ command -v nm >/dev/null 2>&1 || missing+=(binutils)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 # The plan view test renders the SVG with rsvg-convert and reads the PNG back.
 command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin); [ -f /usr/include/png.h ] || missing+=(libpng-dev)
+# Its check that names never overprint needs a font for the names.
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || missing+=(fonts-dejavu-core)
 # The FieldLedger tests check every XML file they write with a real parser.
 command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
 # The coordinate exports are read back by GDAL (CSV and DXF) and ezdxf (DXF).

@@ -2,269 +2,186 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <vector>
 
+#include "inspect/plan_grid.h"
 #include "inspect/summary.h"
-#include "platform/codepage.h"
 
 namespace rawbridge::inspect {
 
 namespace {
 
-// The picture: the plan inside a margin, the legend in a band below it.
-constexpr double PictureWidth = 900.0, PlanHeight = 640.0, LegendHeight = 110.0;
-constexpr double Margin = 48.0;
+// The picture: the plan's frame, the east coordinates under it, the north
+// ones (turned) left of it, and the legend below.
+constexpr double PictureWidth = 900.0;
+constexpr double FrameLeft = 30.0, FrameTop = 12.0, FrameRight = 888.0, FrameBottom = 620.0;
+constexpr double Padding = 15.0; // between the frame and the points inside the extent
+constexpr double GridFontSize = 10.0, LegendTop = FrameBottom + 20.0; // under the east numbers
+constexpr double MinGridSpacing = 60.0;                               // pixels between grid lines
 
-std::string Num(double v)
+// The least spacing of grid lines that keeps their numbers apart.
+double GridStepFor(const PlanLayout &L)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
+    double step = RoundLengthAtLeast(MinGridSpacing / L.Scale);
+    for (int i = 0; i < 8; ++i) {
+        double widest = 0.0;
+        double lo = std::min((L.Frame.Left - L.CentreX) / L.Scale + L.CentreEast,
+                             (L.CentreY - L.Frame.Bottom) / L.Scale + L.CentreNorth);
+        double hi = std::max((L.Frame.Right - L.CentreX) / L.Scale + L.CentreEast,
+                             (L.CentreY - L.Frame.Top) / L.Scale + L.CentreNorth);
+        for (double v : {lo, hi, lo - step, hi + step})
+            widest = std::max(widest, TextWidth(GridNumber(v, step), GridFontSize));
+        if (step * L.Scale >= widest + 14.0)
+            break;
+        step = RoundLengthAtLeast(step * 1.5);
+    }
+    return step;
 }
 
-// 1, 2 or 5 times a power of ten, at most the given length.
-double RoundLength(double atMost)
+std::string GridSvg(const PlanLayout &L, double step)
 {
-    if (!(atMost > 0.0))
-        return 1.0;
-    double power = std::pow(10.0, std::floor(std::log10(atMost)));
-    for (double step : {5.0, 2.0, 1.0})
-        if (step * power <= atMost)
-            return step * power;
-    return power;
+    std::string lines, numbers;
+    double firstE = std::ceil(((L.Frame.Left - L.CentreX) / L.Scale + L.CentreEast) / step);
+    double lastE = std::floor(((L.Frame.Right - L.CentreX) / L.Scale + L.CentreEast) / step);
+    // At most a hundred lines: far out, a step of one no longer changes k.
+    for (int i = 0; i <= 100 && firstE + i <= lastE; ++i) {
+        double k = firstE + i;
+        double x = L.X(k * step);
+        lines += "M" + Px(x) + " " + Px(L.Frame.Top) + "V" + Px(L.Frame.Bottom);
+        std::string text = GridNumber(k * step, step);
+        double half = TextWidth(text, GridFontSize) / 2;
+        if (x - half >= 0.0 && x + half <= PictureWidth)
+            numbers += "<text x=\"" + Px(x) + "\" y=\"" + Px(L.Frame.Bottom + 13) +
+                       "\" text-anchor=\"middle\">" + XmlEscape(text) + "</text>\n";
+    }
+    double firstN = std::ceil(((L.CentreY - L.Frame.Bottom) / L.Scale + L.CentreNorth) / step);
+    double lastN = std::floor(((L.CentreY - L.Frame.Top) / L.Scale + L.CentreNorth) / step);
+    for (int i = 0; i <= 100 && firstN + i <= lastN; ++i) {
+        double k = firstN + i;
+        double y = L.Y(k * step);
+        lines += "M" + Px(L.Frame.Left) + " " + Px(y) + "H" + Px(L.Frame.Right);
+        std::string text = GridNumber(k * step, step);
+        double half = TextWidth(text, GridFontSize) / 2;
+        if (y - half >= L.Frame.Top && y + half <= L.Frame.Bottom)
+            numbers += "<text x=\"" + Px(L.Frame.Left - 5) + "\" y=\"" + Px(y) +
+                       "\" text-anchor=\"middle\" transform=\"rotate(-90 " + Px(L.Frame.Left - 5) +
+                       " " + Px(y) + ")\">" + XmlEscape(text) + "</text>\n";
+    }
+    std::string s;
+    if (!lines.empty())
+        s += "<path d=\"" + lines + "\" fill=\"none\" stroke=\"#e4e4e4\" stroke-width=\"1\"/>\n";
+    s += "<g font-size=\"" + Px(GridFontSize) + "\" fill=\"#777777\">\n" + numbers + "</g>\n";
+    return s;
 }
 
-std::string LengthText(double length)
+std::string ScaleBarSvg(const PlanPicture &P, int distanceUnit)
 {
-    char buf[32];
-    if (length >= 1.0)
-        std::snprintf(buf, sizeof buf, "%.0f", length);
-    else
-        std::snprintf(buf, sizeof buf, "%g", length);
-    return buf;
+    const PixelBox &b = P.ScaleBar;
+    double x = b.Left + 8, y = b.Bottom - 8, w = P.ScaleLength * P.Layout.Scale;
+    std::string s = "<rect x=\"" + Px(b.Left) + "\" y=\"" + Px(b.Top) + "\" width=\"" +
+                    Px(b.Right - b.Left) + "\" height=\"" + Px(b.Bottom - b.Top) +
+                    "\" fill=\"#ffffff\" fill-opacity=\"0.8\"/>\n";
+    s += "<path d=\"M" + Px(x) + " " + Px(y - 5) + "v10M" + Px(x) + " " + Px(y) + "h" + Px(w) +
+         "M" + Px(x + w) + " " + Px(y - 5) + "v10\" stroke=\"#444444\" stroke-width=\"2\"/>\n";
+    s += "<text x=\"" + Px(x + w / 2) + "\" y=\"" + Px(y - 8) +
+         "\" font-size=\"12\" text-anchor=\"middle\" fill=\"#444444\">" +
+         XmlEscape(LengthText(P.ScaleLength) + " " + DistanceUnitSymbol(distanceUnit)) +
+         "</text>\n";
+    return s;
 }
 
-bool StationStandsOn(const PlanView &view, const PlanMark &point)
+std::string NorthArrowSvg(const PixelBox &b)
 {
-    for (const PlanMark &m : view.Marks)
-        if (m.Kind == MarkKind::Station && m.Name == point.Name && m.East == point.East &&
-            m.North == point.North)
-            return true;
-    return false;
+    double ax = (b.Left + b.Right) / 2, ay = b.Top + 4;
+    return "<g fill=\"#444444\">\n<path d=\"M" + Px(ax) + " " + Px(ay) + "l8 30-8-6-8 6z\"/>\n" +
+           "<text x=\"" + Px(ax) + "\" y=\"" + Px(ay + 46) +
+           "\" font-size=\"15\" text-anchor=\"middle\">N</text>\n</g>\n";
 }
 
 } // namespace
 
-std::string XmlText(std::string_view text)
+PlanPicture LayOutPlan(const PlanJob &job)
 {
-    std::string utf8 = platform::ToUtf8(text);
-    std::string out;
-    for (char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-                out += c;
-        }
+    const std::vector<PlanPoint> &points = job.Points.Points();
+    std::vector<double> east, north;
+    east.reserve(points.size());
+    north.reserve(points.size());
+    for (const PlanPoint &p : points) {
+        east.push_back(p.East);
+        north.push_back(p.North);
     }
-    return out;
+    PlanPicture P;
+    PixelBox frame{FrameLeft, FrameTop, FrameRight, FrameBottom};
+    P.Layout = FitPlan(RobustExtent(east, north), frame, Padding, PictureWidth, FrameBottom);
+    const PlanLayout &L = P.Layout;
+    P.GridStep = GridStepFor(L);
+    P.ScaleLength = RoundLengthAtMost((L.Area.Right - L.Area.Left) / 5 / L.Scale);
+
+    std::string scaleText = LengthText(P.ScaleLength) + " " + DistanceUnitSymbol(job.DistanceUnit);
+    double barWidth = std::max(P.ScaleLength * L.Scale, TextWidth(scaleText, 12.0)) + 16;
+    P.ScaleBar = PixelBox{L.Frame.Left + 6, L.Frame.Bottom - 40, L.Frame.Left + 6 + barWidth,
+                          L.Frame.Bottom - 6};
+    P.NorthArrow =
+        PixelBox{L.Frame.Right - 36, L.Frame.Top + 6, L.Frame.Right - 12, L.Frame.Top + 58};
+    P.Labels = PlaceLabels(job.Points, L, {P.ScaleBar, P.NorthArrow});
+
+    LegendFacts facts;
+    facts.JobName = job.JobName;
+    facts.DistanceUnit = job.DistanceUnit;
+    facts.GridStep = P.GridStep;
+    for (const PlanPoint &p : points) {
+        facts.Stations = facts.Stations || p.Kind == PlacedKind::Station;
+        facts.Coordinates = facts.Coordinates || p.Kind == PlacedKind::Coordinate ||
+                            p.Kind == PlacedKind::Resection;
+        facts.Observed = facts.Observed || p.Kind == PlacedKind::Observed;
+        facts.Offsets = facts.Offsets || p.Kind == PlacedKind::Offset;
+        facts.SightLines = facts.SightLines || p.From >= 0;
+        if (!L.Extent.Contains(p.East, p.North))
+            ++facts.Outside;
+    }
+    facts.Local = !job.Points.LocalFrames().empty();
+    facts.Backsights = !job.Backsights.empty();
+    facts.Points = points.size();
+    facts.LabelsLeftOut = P.Labels.LeftOut;
+    facts.WithoutDistance = job.Counts.WithoutDistance;
+    facts.NotFinite = job.Counts.NotFinite;
+    facts.LocalFrames = job.Points.LocalFrames();
+    double bottom = 0.0;
+    P.Legend = LayOutLegend(facts, FrameLeft, LegendTop, PictureWidth - 2 * FrameLeft, bottom);
+    P.Layout.Height = std::ceil(bottom + 8);
+    return P;
 }
 
-PlanLayout LayOutPlan(const PlanView &view)
+std::string PlanSvg(const PlanJob &job)
 {
-    PlanLayout layout;
-    layout.Width = PictureWidth;
-    layout.Height = PlanHeight + LegendHeight;
-    double minE = 0.0, maxE = 0.0, minN = 0.0, maxN = 0.0;
-    bool any = false;
-    for (const PlanMark &m : view.Marks) {
-        if (!any) {
-            minE = maxE = m.East;
-            minN = maxN = m.North;
-            any = true;
-        }
-        minE = std::min(minE, m.East);
-        maxE = std::max(maxE, m.East);
-        minN = std::min(minN, m.North);
-        maxN = std::max(maxN, m.North);
-    }
-    double spanE = maxE - minE, spanN = maxN - minN;
-    double span = std::max(spanE, spanN);
-    if (span > 0.0) {
-        // A job in one line still gets a plan of some width.
-        spanE = std::max(spanE, span * 0.01);
-        spanN = std::max(spanN, span * 0.01);
-    } else {
-        spanE = spanN = 10.0; // one point: a plan ten units across
-    }
-    double areaW = PictureWidth - 2 * Margin, areaH = PlanHeight - 2 * Margin;
-    layout.Scale = std::min(areaW / spanE, areaH / spanN);
-    if (!std::isfinite(layout.Scale) || layout.Scale <= 0.0)
-        layout.Scale = 1.0;
-    layout.CentreEast = (minE + maxE) / 2;
-    layout.CentreNorth = (minN + maxN) / 2;
-    layout.CentreX = PictureWidth / 2;
-    layout.CentreY = PlanHeight / 2;
-    return layout;
-}
-
-std::string PlanSvg(const PlanView &view)
-{
-    PlanLayout L = LayOutPlan(view);
+    PlanPicture P = LayOutPlan(job);
+    const PlanLayout &L = P.Layout;
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(L.Width) + "\" height=\"" +
-         Num(L.Height) + "\" viewBox=\"0 0 " + Num(L.Width) + " " + Num(L.Height) +
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(L.Width) + "\" height=\"" +
+         Px(L.Height) + "\" viewBox=\"0 0 " + Px(L.Width) + " " + Px(L.Height) +
          "\" font-family=\"sans-serif\">\n";
-    s += "<title>" + XmlText("Plan view of " + view.JobName) + "</title>\n";
-    s += "<rect x=\"0\" y=\"0\" width=\"" + Num(L.Width) + "\" height=\"" + Num(L.Height) +
+    s += "<title>" + XmlText("Plan view of " + job.JobName) + "</title>\n";
+    s += "<rect x=\"0\" y=\"0\" width=\"" + Px(L.Width) + "\" height=\"" + Px(L.Height) +
          "\" fill=\"#ffffff\"/>\n";
-    s += "<rect x=\"0.5\" y=\"0.5\" width=\"" + Num(L.Width - 1) + "\" height=\"" +
-         Num(PlanHeight - 1) + "\" fill=\"none\" stroke=\"#999999\"/>\n";
+    s += GridSvg(L, P.GridStep);
+    s += "<rect x=\"" + Px(L.Frame.Left) + "\" y=\"" + Px(L.Frame.Top) + "\" width=\"" +
+         Px(L.Frame.Right - L.Frame.Left) + "\" height=\"" + Px(L.Frame.Bottom - L.Frame.Top) +
+         "\" fill=\"none\" stroke=\"#999999\"/>\n";
+    s += LinesSvg(job, L);
+    s += MarksSvg(job.Points, L);
 
-    // Backsight rays under the marks: to the point, or a dashed direction.
-    double rayLength = std::min(L.Width, PlanHeight) / 6;
-    s += "<g stroke=\"#555555\" stroke-width=\"1.2\" fill=\"none\">\n";
-    for (const PlanRay &r : view.Rays) {
-        double x1 = L.X(r.East), y1 = L.Y(r.North), x2, y2;
-        if (r.ToPoint) {
-            x2 = L.X(r.EndEast);
-            y2 = L.Y(r.EndNorth);
-        } else {
-            x2 = x1 + (r.EndEast - r.East) * rayLength;
-            y2 = y1 - (r.EndNorth - r.North) * rayLength;
-        }
-        s += "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" +
-             Num(y2) + "\"" + (r.ToPoint ? "" : " stroke-dasharray=\"6 4\"") + "><title>" +
-             XmlText("backsight " + r.Station + " to " + r.Backsight) + "</title></line>\n";
-    }
-    s += "</g>\n";
+    std::string stations, others;
+    for (const PlanLabel &label : P.Labels.Labels)
+        (label.Station ? stations : others) += "<text x=\"" + Px(label.X) + "\" y=\"" +
+                                               Px(label.Y) + "\">" + XmlEscape(label.Text) +
+                                               "</text>\n";
+    s += "<g font-size=\"" + Px(PointFontSize) + "\" fill=\"#000000\">\n" + others + "</g>\n";
+    s += "<g font-size=\"" + Px(StationFontSize) + "\" fill=\"#000000\">\n" + stations + "</g>\n";
 
-    // Observed points, then coordinate points, then stations on top; then
-    // the names, one label for the marks of a kind that fall on one spot.
-    struct Label {
-        MarkKind Kind;
-        double X, Y;
-        std::vector<std::string> Names;
-    };
-    std::vector<Label> labels;
-    std::map<std::string, std::size_t> labelAt;
-    for (MarkKind kind : {MarkKind::ObservedPoint, MarkKind::CoordinatePoint, MarkKind::Station}) {
-        for (const PlanMark &m : view.Marks) {
-            if (m.Kind != kind)
-                continue;
-            double x = L.X(m.East), y = L.Y(m.North);
-            std::string fill = m.Local ? "#ffffff" : "";
-            switch (kind) {
-            case MarkKind::ObservedPoint:
-                s += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"4\" fill=\"" +
-                     (m.Local ? fill : ObservedPointColour) + "\" stroke=\"" + ObservedPointColour +
-                     "\" stroke-width=\"1.5\"/>\n";
-                break;
-            case MarkKind::CoordinatePoint:
-                s += "<rect x=\"" + Num(x - 4.5) + "\" y=\"" + Num(y - 4.5) +
-                     "\" width=\"9\" height=\"9\" fill=\"" + CoordinatePointColour + "\"/>\n";
-                break;
-            case MarkKind::Station:
-                s += "<path d=\"M" + Num(x) + " " + Num(y - 8) + " L" + Num(x + 7) + " " +
-                     Num(y + 5) + " L" + Num(x - 7) + " " + Num(y + 5) + " Z\" fill=\"" +
-                     (m.Local ? fill : StationColour) + "\" stroke=\"" + StationColour +
-                     "\" stroke-width=\"2\"/>\n";
-                break;
-            }
-            // A station on a coordinate point of its name is named once.
-            if (kind == MarkKind::CoordinatePoint && StationStandsOn(view, m))
-                continue;
-            // Within a few pixels is one spot: the names would overprint.
-            std::string spot = std::to_string(static_cast<int>(kind)) + " " +
-                               std::to_string(std::lround(x / 4)) + " " +
-                               std::to_string(std::lround(y / 4));
-            auto [it, fresh] = labelAt.emplace(spot, labels.size());
-            if (fresh)
-                labels.push_back(Label{kind, x, y, {}});
-            std::vector<std::string> &names = labels[it->second].Names;
-            if (std::find(names.begin(), names.end(), m.Name) == names.end())
-                names.push_back(m.Name);
-        }
-    }
-    for (const Label &label : labels) {
-        std::string text;
-        for (const std::string &name : label.Names)
-            text += (text.empty() ? "" : ", ") + name;
-        bool station = label.Kind == MarkKind::Station;
-        s += "<text x=\"" + Num(label.X + 8) + "\" y=\"" + Num(label.Y - 6) + "\" font-size=\"" +
-             (station ? "13" : "11") + "\" fill=\"" + (station ? StationColour : "#222222") +
-             "\">" + XmlText(text) + "</text>\n";
-    }
-
-    // North arrow, top right.
-    double ax = L.Width - 40, ay = 30;
-    s += "<g fill=\"#222222\" stroke=\"#222222\">\n";
-    s += "<path d=\"M" + Num(ax) + " " + Num(ay) + " L" + Num(ax + 8) + " " + Num(ay + 30) + " L" +
-         Num(ax) + " " + Num(ay + 24) + " L" + Num(ax - 8) + " " + Num(ay + 30) + " Z\"/>\n";
-    s += "<text x=\"" + Num(ax) + "\" y=\"" + Num(ay + 48) +
-         "\" font-size=\"15\" text-anchor=\"middle\" stroke=\"none\">N</text>\n</g>\n";
-
-    // Scale bar, bottom left of the plan.
-    double length = RoundLength((L.Width - 2 * Margin) / 5 / L.Scale);
-    double bx = Margin, by = PlanHeight - 22, bw = length * L.Scale;
-    s += "<g stroke=\"#222222\" stroke-width=\"2\">\n";
-    s += "<line x1=\"" + Num(bx) + "\" y1=\"" + Num(by) + "\" x2=\"" + Num(bx + bw) + "\" y2=\"" +
-         Num(by) + "\"/>\n";
-    s += "<line x1=\"" + Num(bx) + "\" y1=\"" + Num(by - 5) + "\" x2=\"" + Num(bx) + "\" y2=\"" +
-         Num(by + 5) + "\"/>\n";
-    s += "<line x1=\"" + Num(bx + bw) + "\" y1=\"" + Num(by - 5) + "\" x2=\"" + Num(bx + bw) +
-         "\" y2=\"" + Num(by + 5) + "\"/>\n</g>\n";
-    s += "<text x=\"" + Num(bx + bw / 2) + "\" y=\"" + Num(by - 8) +
-         "\" font-size=\"12\" text-anchor=\"middle\" fill=\"#222222\">" + LengthText(length) + " " +
-         XmlText(DistanceUnitSymbol(view.DistanceUnit)) + "</text>\n";
-
-    // The legend.
-    double ly = PlanHeight + 24;
-    s += "<g font-size=\"13\" fill=\"#222222\">\n";
-    s += "<text x=\"" + Num(Margin) + "\" y=\"" + Num(ly) + "\" font-weight=\"bold\">" +
-         XmlText(view.JobName) + "</text>\n";
-    double lx = Margin + 220;
-    s += "<path d=\"M" + Num(lx) + " " + Num(ly - 12) + " L" + Num(lx + 6) + " " + Num(ly - 1) +
-         " L" + Num(lx - 6) + " " + Num(ly - 1) + " Z\" fill=\"" + StationColour + "\"/>\n";
-    s += "<text x=\"" + Num(lx + 12) + "\" y=\"" + Num(ly) + "\">station</text>\n";
-    lx += 90;
-    s += "<rect x=\"" + Num(lx - 4.5) + "\" y=\"" + Num(ly - 10) +
-         "\" width=\"9\" height=\"9\" fill=\"" + CoordinatePointColour + "\"/>\n";
-    s += "<text x=\"" + Num(lx + 12) + "\" y=\"" + Num(ly) + "\">coordinate point</text>\n";
-    lx += 150;
-    s += "<circle cx=\"" + Num(lx) + "\" cy=\"" + Num(ly - 5) + "\" r=\"4\" fill=\"" +
-         ObservedPointColour + "\"/>\n";
-    s += "<text x=\"" + Num(lx + 12) + "\" y=\"" + Num(ly) + "\">observed point</text>\n";
-    lx += 140;
-    s += "<line x1=\"" + Num(lx - 8) + "\" y1=\"" + Num(ly - 5) + "\" x2=\"" + Num(lx + 12) +
-         "\" y2=\"" + Num(ly - 5) + "\" stroke=\"#555555\" stroke-width=\"1.2\"/>\n";
-    s += "<text x=\"" + Num(lx + 18) + "\" y=\"" + Num(ly) + "\">backsight</text>\n";
-    s += "<text x=\"" + Num(Margin) + "\" y=\"" + Num(ly + 26) + "\">" +
-         XmlText(std::string("Plan view, east to the right and north up; distances in ") +
-                 DistanceUnitName(view.DistanceUnit) + ".") +
-         "</text>\n";
-    if (!view.LocalSetups.empty()) {
-        std::string names;
-        for (const std::string &n : view.LocalSetups)
-            names += (names.empty() ? "" : ", ") + n;
-        if (names.size() > 100)
-            names = names.substr(0, 97) + "...";
-        s += "<text x=\"" + Num(Margin) + "\" y=\"" + Num(ly + 50) + "\">" +
-             XmlText("Setups without coordinates (" + names + ") are drawn in a local frame") +
-             "</text>\n";
-        s +=
-            "<text x=\"" + Num(Margin) + "\" y=\"" + Num(ly + 70) + "\">" +
-            XmlText("at 0,0 with their own orientation, outlined, with the setups they observed.") +
-            "</text>\n";
-    }
-    s += "</g>\n</svg>\n";
+    s += ScaleBarSvg(P, job.DistanceUnit);
+    s += NorthArrowSvg(P.NorthArrow);
+    s += LegendSvg(P.Legend);
+    s += "</svg>\n";
     return s;
 }
 

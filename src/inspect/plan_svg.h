@@ -1,34 +1,32 @@
 // The plan view as an SVG picture: plain shapes and text, no script, so any
-// browser or viewer shows it.
+// browser or viewer shows it. Its size does not grow with the job: marks
+// that land on the same pixels are drawn once and at most MaxPlanLabels
+// names are placed, so a job of a million points still renders in seconds.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "inspect/plan_view.h"
+#include "inspect/plan_extent.h"
+#include "inspect/plan_labels.h"
+#include "inspect/plan_legend.h"
+#include "inspect/plan_marks.h"
+#include "inspect/plan_points.h"
+#include "inspect/svg_text.h"
 
 namespace rawbridge::inspect {
 
-// Where the plan's ground coordinates land on the picture, in pixels.
-struct PlanLayout {
-    double Width = 0.0, Height = 0.0; // the whole picture
-    double Scale = 1.0;               // pixels per unit of distance
-    double CentreEast = 0.0, CentreNorth = 0.0;
-    double CentreX = 0.0, CentreY = 0.0;
-
-    double X(double east) const { return CentreX + (east - CentreEast) * Scale; }
-    double Y(double north) const { return CentreY - (north - CentreNorth) * Scale; }
+// Everything placed on the picture before it is written.
+struct PlanPicture {
+    PlanLayout Layout;
+    PlanLabels Labels;
+    double GridStep = 1.0;    // in the job's distance unit
+    double ScaleLength = 1.0; // the scale bar, likewise
+    PixelBox ScaleBar, NorthArrow;
+    std::vector<LegendItem> Legend;
 };
 
-PlanLayout LayOutPlan(const PlanView &view);
-std::string PlanSvg(const PlanView &view);
-
-// Text for an SVG or XML text node or attribute: & < > " ' escaped, the
-// code page's 8-bit text made UTF-8, control characters dropped.
-std::string XmlText(std::string_view text);
-
-// The colours of the three kinds of marks, as tests look for them.
-inline constexpr const char *StationColour = "#1f4fbf";
-inline constexpr const char *CoordinatePointColour = "#2a9d3a";
-inline constexpr const char *ObservedPointColour = "#d62728";
+PlanPicture LayOutPlan(const PlanJob &job);
+std::string PlanSvg(const PlanJob &job);
 
 } // namespace rawbridge::inspect

@@ -1,9 +1,5 @@
 #include "inspect/plan_view.h"
 
-#include <algorithm>
-#include <cmath>
-#include <unordered_map>
-
 #include "inspect/job.h"
 #include "util/text.h"
 
@@ -11,72 +7,51 @@ namespace rawbridge::inspect {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 double AngleToRadians(double angle, int angleUnit)
 {
     double full = angleUnit == 1 ? 400.0 : angleUnit == 2 ? 6400.0 : 360.0;
-    return angle * 2.0 * Pi / full;
-}
-
-MarkKind MarkOf(PlacedKind kind)
-{
-    switch (kind) {
-    case PlacedKind::Station: return MarkKind::Station;
-    case PlacedKind::Coordinate:
-    case PlacedKind::Resection: return MarkKind::CoordinatePoint;
-    default: return MarkKind::ObservedPoint;
-    }
+    return angle * 2.0 * 3.14159265358979323846 / full;
 }
 
 } // namespace
 
-PlanView BuildPlanView(const JobSettings &settings, const std::vector<PlacedPoint> &points)
+void PlanCollector::Begin(const JobSettings &settings)
 {
-    PlanView view;
-    view.JobName = settings.JobName;
-    view.DistanceUnit = settings.DistanceUnit;
-    std::unordered_map<std::string, const PlacedPoint *> last;
-    for (const PlacedPoint &p : points) {
-        const bool local = !p.Frame.empty();
-        view.Marks.push_back(PlanMark{MarkOf(p.Kind), Trim(p.Name), p.East, p.North, local});
-        // A local frame is named by the setup that started it.
-        if (p.Kind == PlacedKind::Station && local && p.Frame == p.Name &&
-            std::find(view.LocalSetups.begin(), view.LocalSetups.end(), Trim(p.Frame)) ==
-                view.LocalSetups.end())
-            view.LocalSetups.push_back(Trim(p.Frame));
-        last[p.Name] = &p;
-    }
-    // Backsights last, so that a backsight point placed later is found.
-    for (const PlacedPoint &s : points) {
-        if (s.Kind != PlacedKind::Station || Trim(s.Backsight).empty())
-            continue;
-        PlanRay ray{Trim(s.Name), Trim(s.Backsight), s.East, s.North};
-        ray.Local = !s.Frame.empty();
-        auto end = last.find(s.Backsight);
-        if (end != last.end() && end->second->Frame == s.Frame &&
-            (end->second->East != s.East || end->second->North != s.North)) {
-            ray.EndEast = end->second->East;
-            ray.EndNorth = end->second->North;
-            ray.ToPoint = true;
-        } else if (s.BacksightAzimuth != NullValue) {
-            double a = AngleToRadians(s.BacksightAzimuth, settings.AngleUnit);
-            ray.EndEast = ray.East + std::sin(a);
-            ray.EndNorth = ray.North + std::cos(a);
-        } else {
-            continue;
-        }
-        view.Rays.push_back(ray);
-    }
-    return view;
+    FAngleUnit = settings.AngleUnit;
 }
 
-PlanView PlanOfLines(std::span<const std::string_view> lines)
+void PlanCollector::Place(const PlacedPoint &point)
 {
-    PlacedPoints points;
-    CoordinateEmitter emitter(points);
+    std::size_t before = FJob.Points.Points().size();
+    FJob.Points.Place(point);
+    if (point.Kind != PlacedKind::Station || FJob.Points.Points().size() == before)
+        return;
+    std::string target = Trim(point.Backsight);
+    if (target.empty())
+        return;
+    PlanBacksight b;
+    b.Station = static_cast<std::int32_t>(before);
+    b.Target = target;
+    b.HasAzimuth = point.BacksightAzimuth != NullValue;
+    if (b.HasAzimuth)
+        b.Azimuth = AngleToRadians(point.BacksightAzimuth, FAngleUnit);
+    FJob.Backsights.push_back(std::move(b));
+}
+
+PlanJob PlanCollector::Take(const JobSettings &settings, const PlacementCounts &counts)
+{
+    FJob.JobName = settings.JobName;
+    FJob.DistanceUnit = settings.DistanceUnit;
+    FJob.Counts = counts;
+    return std::move(FJob);
+}
+
+PlanJob PlanOfLines(std::span<const std::string_view> lines)
+{
+    PlanCollector plan;
+    CoordinateEmitter emitter(plan);
     ReadNikonJob(lines, emitter);
-    return BuildPlanView(emitter.Settings(), points.Points);
+    return plan.Take(emitter.Settings(), emitter.Counts());
 }
 
 } // namespace rawbridge::inspect

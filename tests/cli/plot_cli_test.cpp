@@ -89,8 +89,10 @@ TEST_F(Cli, PlotDrawsEachMarkWhereTheGeometryPutsIt)
     image.format = PNG_FORMAT_RGB;
     std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    rawbridge::inspect::PlanLayout layout = rawbridge::inspect::LayOutPlan(
-        rawbridge::inspect::PlanOfLines(rawbridge::TextLines(ReadFile(job)).Lines()));
+    rawbridge::inspect::PlanLayout layout =
+        rawbridge::inspect::LayOutPlan(
+            rawbridge::inspect::PlanOfLines(rawbridge::TextLines(ReadFile(job)).Lines()))
+            .Layout;
     EXPECT_EQ(image.width, static_cast<unsigned>(layout.Width));
     EXPECT_EQ(image.height, static_cast<unsigned>(layout.Height));
     auto at = [&](double east, double north, double dy = 0.0) {
@@ -135,6 +137,87 @@ TEST_F(Cli, PlotSaysWhichSetupsAreInALocalFrame)
     }
 }
 
+#ifdef RAWBRIDGE_TEST_PNG
+namespace {
+
+struct Picture {
+    unsigned Width = 0, Height = 0;
+    std::vector<unsigned char> Rgb;
+};
+
+bool ReadPng(const std::string &path, Picture &picture)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    picture.Rgb.resize(PNG_IMAGE_SIZE(image));
+    picture.Width = image.width;
+    picture.Height = image.height;
+    return png_image_finish_read(&image, nullptr, picture.Rgb.data(), 0, nullptr) != 0;
+}
+
+} // namespace
+#endif
+
+// The densest corpus job, rendered: no two names' boxes overlap, and no ink
+// of a name falls outside its box, so no name overprints another in a real
+// renderer with a real font.
+TEST_F(Cli, PlotNeverOverprintsNamesOfADenseJob)
+{
+    std::string job;
+    for (const std::string &file : rawbridge::test::CorpusNikonFiles())
+        if (file.find("geocalculator_nivo3m") != std::string::npos)
+            job = file;
+    if (job.empty())
+        GTEST_SKIP() << "no corpus beside the source tree";
+    std::string svg = Dir.File("dense.svg");
+    Outcome r = Rawbridge({"plot", job, "-o", svg});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    rawbridge::inspect::PlanPicture picture = rawbridge::inspect::LayOutPlan(
+        rawbridge::inspect::PlanOfLines(rawbridge::TextLines(ReadFile(job)).Lines()));
+    const auto &labels = picture.Labels.Labels;
+    ASSERT_GT(labels.size(), 40u);
+    EXPECT_GT(picture.Labels.LeftOut, 0u); // dense enough to leave names out
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].Box.Overlaps(labels[j].Box))
+                << labels[i].Text << " and " << labels[j].Text;
+
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    std::string png = Dir.File("dense.png");
+    ASSERT_EQ(std::system(("rsvg-convert " + Quoted(svg) + " -o " + Quoted(png)).c_str()), 0);
+#ifndef RAWBRIDGE_TEST_PNG
+    GTEST_SKIP() << "built without libpng: the picture is not read back";
+#else
+    Picture image;
+    ASSERT_TRUE(ReadPng(png, image));
+    // Names are the only black on the plan (marks, lines, the scale bar
+    // and the north arrow are coloured or grey): every black pixel inside
+    // the frame must lie in a name's box, give or take a pixel of blur.
+    const rawbridge::inspect::PixelBox &frame = picture.Layout.Frame;
+    int ink = 0, stray = 0;
+    for (int y = static_cast<int>(frame.Top) + 2; y < static_cast<int>(frame.Bottom) - 1; ++y)
+        for (int x = static_cast<int>(frame.Left) + 2; x < static_cast<int>(frame.Right) - 1; ++x) {
+            const unsigned char *p =
+                &image.Rgb[(static_cast<std::size_t>(y) * image.Width + x) * 3];
+            if (p[0] >= 60 || p[1] >= 60 || p[2] >= 60)
+                continue;
+            ++ink;
+            bool inBox = false;
+            for (const auto &label : labels)
+                inBox = inBox || (x + 1 >= label.Box.Left && x <= label.Box.Right + 1 &&
+                                  y + 1 >= label.Box.Top && y <= label.Box.Bottom + 1);
+            if (!inBox && ++stray <= 5)
+                ADD_FAILURE() << "ink outside every name's box at " << x << "," << y;
+        }
+    EXPECT_GT(ink, 500);
+    EXPECT_EQ(stray, 0);
+#endif
+}
+
 // Every corpus job makes a picture that renders.
 TEST_F(Cli, PlotsEveryCorpusJob)
 {
@@ -146,6 +229,7 @@ TEST_F(Cli, PlotsEveryCorpusJob)
         std::string svg = Dir.File(fs::path(job).stem().string() + ".svg");
         Outcome r = Rawbridge({"plot", job, "-o", svg});
         EXPECT_EQ(r.Status, 0) << job << r.Err;
+        EXPECT_EQ(std::system(("xmllint --noout " + Quoted(svg)).c_str()), 0) << job;
         if (!render)
             continue;
         std::string command = "rsvg-convert " + Quoted(svg) + " -o " + Quoted(svg + ".png");

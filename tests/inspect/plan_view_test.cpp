@@ -1,4 +1,5 @@
-// The plan view's geometry: where setups and observed points land.
+// The plan view's geometry: where setups and observed points land, as the
+// plan takes them from the coordinate engine.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,16 +14,16 @@ using namespace rawbridge::inspect;
 
 namespace {
 
-PlanView ViewOf(const std::string &raw)
+PlanJob ViewOf(const std::string &raw)
 {
     return PlanOfLines(rawbridge::TextLines(raw).Lines());
 }
 
-const PlanMark *Find(const PlanView &view, MarkKind kind, const std::string &name)
+const PlanPoint *Find(const PlanJob &view, PlacedKind kind, const std::string &name)
 {
-    for (const PlanMark &m : view.Marks)
-        if (m.Kind == kind && m.Name == name)
-            return &m;
+    for (const PlanPoint &p : view.Points.Points())
+        if (p.Kind == kind && view.Points.Name(p) == name)
+            return &p;
     return nullptr;
 }
 
@@ -47,13 +48,13 @@ TEST(PlanView, PlacesObservedPointsInEachAngleUnit)
                           c.units + "\nCO,Zero VA: " + c.zeroVa +
                           "\nMP,S,,200.000,100.000,0.000,\nST,S,,,,1.5," + c.azimuth + "," +
                           c.circle + "\nSS,P,1.5,30.000," + c.ha + "," + c.va + ",10:00:00,\n";
-        PlanView view = ViewOf(raw);
-        const PlanMark *p = Find(view, MarkKind::ObservedPoint, "P");
+        PlanJob view = ViewOf(raw);
+        const PlanPoint *p = Find(view, PlacedKind::Observed, "P");
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->East, 100.0 + 30.0 * std::sin(60.0 * M_PI / 180.0), 0.01);
         EXPECT_NEAR(p->North, 200.0 + 30.0 * std::cos(60.0 * M_PI / 180.0), 0.01);
-        EXPECT_FALSE(p->Local);
-        EXPECT_TRUE(view.LocalSetups.empty());
+        EXPECT_FALSE(p->Local());
+        EXPECT_TRUE(view.Points.LocalFrames().empty());
     }
 }
 
@@ -61,42 +62,44 @@ TEST(PlanView, PlacesObservedPointsInEachAngleUnit)
 // nobody placed is drawn in a local frame, and its points with it.
 TEST(PlanView, PlacesSetupsByTraverseOrInALocalFrame)
 {
-    PlanView view = ViewOf("CO,Nikon RAW data format V2.00\nCO,JOB\n"
-                           "MP,A,,0.000,0.000,0.000,\n"
-                           "ST,A,,,,1.5,0.0000,0.0000\n"
-                           "SS,B,1.5,10.000,90.0000,90.0000,10:00:00,\n"
-                           "ST,B,,A,,1.5,270.0000,0.0000\n"
-                           "SS,C,1.5,5.000,90.0000,90.0000,10:05:00,\n"
-                           "ST,X,,,,1.5,0.0000,0.0000\n"
-                           "SS,Y,1.5,7.000,0.0000,90.0000,10:10:00,\n");
-    const PlanMark *b = Find(view, MarkKind::Station, "B");
+    PlanJob view = ViewOf("CO,Nikon RAW data format V2.00\nCO,JOB\n"
+                          "MP,A,,0.000,0.000,0.000,\n"
+                          "ST,A,,,,1.5,0.0000,0.0000\n"
+                          "SS,B,1.5,10.000,90.0000,90.0000,10:00:00,\n"
+                          "ST,B,,A,,1.5,270.0000,0.0000\n"
+                          "SS,C,1.5,5.000,90.0000,90.0000,10:05:00,\n"
+                          "ST,X,,,,1.5,0.0000,0.0000\n"
+                          "SS,Y,1.5,7.000,0.0000,90.0000,10:10:00,\n");
+    const PlanPoint *b = Find(view, PlacedKind::Station, "B");
     ASSERT_NE(b, nullptr);
     EXPECT_NEAR(b->East, 10.0, 1e-9);
     EXPECT_NEAR(b->North, 0.0, 1e-9);
     // From B the backsight to A is west (azimuth 270 on circle 0): the
     // reading 90 looks north.
-    const PlanMark *c = Find(view, MarkKind::ObservedPoint, "C");
+    const PlanPoint *c = Find(view, PlacedKind::Observed, "C");
     ASSERT_NE(c, nullptr);
     EXPECT_NEAR(c->East, 10.0, 1e-9);
     EXPECT_NEAR(c->North, 5.0, 1e-9);
-    ASSERT_EQ(view.Rays.size(), 1u);
-    EXPECT_TRUE(view.Rays[0].ToPoint);
-    EXPECT_NEAR(view.Rays[0].EndEast, 0.0, 1e-9);
+    // B's backsight is A, and its sight line starts at B.
+    ASSERT_EQ(view.Backsights.size(), 1u);
+    EXPECT_EQ(view.Backsights[0].Target, "A");
+    EXPECT_EQ(&view.Points.Points()[static_cast<std::size_t>(view.Backsights[0].Station)], b);
+    EXPECT_EQ(&view.Points.Points()[static_cast<std::size_t>(c->From)], b);
 
-    EXPECT_EQ(view.LocalSetups, std::vector<std::string>{"X"});
-    const PlanMark *y = Find(view, MarkKind::ObservedPoint, "Y");
+    EXPECT_EQ(view.Points.LocalFrames(), std::vector<std::string>{"X"});
+    const PlanPoint *y = Find(view, PlacedKind::Observed, "Y");
     ASSERT_NE(y, nullptr);
-    EXPECT_TRUE(y->Local);
+    EXPECT_TRUE(y->Local());
     EXPECT_NEAR(y->North, 7.0, 1e-9);
 }
 
 TEST(PlanView, LayoutKeepsNorthUpAndOnePlanForOnePoint)
 {
-    PlanView view = ViewOf("CO,Nikon RAW data format V2.00\nCO,JOB\nMP,A,,5.000,3.000,0.000,\n");
-    PlanLayout layout = LayOutPlan(view);
+    PlanJob view = ViewOf("CO,Nikon RAW data format V2.00\nCO,JOB\nMP,A,,5.000,3.000,0.000,\n");
+    PlanLayout layout = LayOutPlan(view).Layout;
     EXPECT_TRUE(std::isfinite(layout.Scale));
     EXPECT_GT(layout.Scale, 0.0);
-    EXPECT_LT(layout.Y(6.0), layout.Y(5.0)); // north is up
-    EXPECT_GT(layout.X(4.0), layout.X(3.0)); // east is right
-    EXPECT_EQ(XmlText("a<b>&\"c'\x01"), "a&lt;b&gt;&amp;&quot;c&apos;");
+    EXPECT_LT(layout.Y(6.0), layout.Y(5.0));          // north is up
+    EXPECT_GT(layout.X(4.0), layout.X(3.0));          // east is right
+    EXPECT_NEAR(layout.X(3.0), layout.CentreX, 1e-9); // the point in the middle
 }
