@@ -9,9 +9,11 @@
 
 #include "cli/common.h"
 #include "cli/options.h"
+#include "cli/signals.h"
 #include "cli/staging.h"
 #include "cli/system.h"
 #include "rawbridge.h"
+#include "util/conversion_watch.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +24,16 @@ namespace {
 // More files than this get a progress line on a terminal.
 constexpr std::size_t ProgressFrom = 4;
 
+// The exit statuses of one file (the others are the command's: 2 wrong
+// usage, 3 upload found no point, 128 + N a signal).
+constexpr int StatusConverted = 0, StatusFailed = 1, StatusNotNikon = 4;
+
 struct Batch {
     std::vector<std::string> Inputs, Outputs;
     int Failed = 0;       // found failed before converting
     bool IsBatch = false; // several files or a folder: ends with a summary
+    // Every input of the command: no output may be any of them.
+    std::vector<InputFile> Files;
 };
 
 bool IsRawFile(const fs::directory_entry &entry)
@@ -98,49 +106,75 @@ void PlanOutputs(const Options &o, Batch &batch)
     batch.Inputs = inputs;
 }
 
-int ConvertNikon(const Options &o, const std::string &input, const std::string &output)
+int ConvertNikon(const Options &o, const std::string &input, const std::string &output,
+                 const std::vector<InputFile> &inputs)
 {
+    if (int signal = CaughtSignal())
+        return SignalStatus(signal);
     Staging staging;
-    if (!staging.Prepare(input, output, o.Force, ExtensionFor(o.Command)))
-        return 1;
+    if (!staging.Prepare(input, output, o.Force, ExtensionFor(o.Command), inputs))
+        return StatusAfterSignals(StatusFailed);
     const std::string &in = staging.LibraryInput();
     const std::string &out = staging.LibraryOutput();
     // Not every readable input has a size (a pipe): those go to the library.
     std::error_code sizeError;
     if (fs::file_size(in, sizeError) == 0 && !sizeError) {
         Fail(ShownInput(input), "is empty: nothing to convert");
-        return 1;
+        return StatusFailed;
     }
+    // The library converts whatever it is given (its reader rejects no
+    // line); a person who gave the command a DC file, an XML file or random
+    // bytes is told, and no output is made. A signal stops the conversion.
+    ConversionWatch watch;
+    watch.RefuseWithoutNikonRecords = true;
+    watch.CancelRequest = &CaughtSignalFlag();
     ClearLastErrorBox();
     int result = 0;
-    if (o.Command == "dc")
-        result = NikonToDCFile(in.c_str(), out.c_str());
-    else if (o.Command == "kel")
-        result = NikonToKELFile(in.c_str(), out.c_str());
-    else
-        result = NikonToFieldLedgerFile(in.c_str(), out.c_str(), o.ProductVersion);
+    {
+        ScopedConversionWatch watching(watch);
+        if (o.Command == "dc")
+            result = NikonToDCFile(in.c_str(), out.c_str());
+        else if (o.Command == "kel")
+            result = NikonToKELFile(in.c_str(), out.c_str());
+        else
+            result = NikonToFieldLedgerFile(in.c_str(), out.c_str(), o.ProductVersion);
+    }
     if (result != -1) {
+        if (int signal = CaughtSignal()) {
+            Fail(ShownInput(input), InterruptedReason(signal));
+            return SignalStatus(signal);
+        }
+        if (watch.RefusedWithoutNikonRecords) {
+            Fail(ShownInput(input), NoNikonRecordReason);
+            return StatusNotNikon;
+        }
         Fail(ShownInput(input),
              LibraryReason("conversion failed: the file could not be read or converted"));
-        return 1;
+        return StatusFailed;
     }
-    return staging.Deliver() ? 0 : 1;
+    // A signal after the output was in place: the file is whole, and the
+    // command still ends as interrupted.
+    return StatusAfterSignals(staging.Deliver() ? StatusConverted : StatusFailed);
 }
 
 } // namespace
 
 int RunConversions(const Options &o)
 {
+    SignalCatch signals;
     if (!o.OutputDir.empty()) {
-        std::error_code ec;
-        fs::create_directories(o.OutputDir, ec);
-        if (!fs::is_directory(o.OutputDir, ec)) {
+        // The reason is that of the making: a later look would only say
+        // that the folder is not there.
+        std::error_code made, looked;
+        fs::create_directories(o.OutputDir, made);
+        if (!fs::is_directory(o.OutputDir, looked)) {
             Fail(o.OutputDir, "the output folder cannot be made: " +
-                                  (ec ? ec.message() : std::string("a file has that name")));
-            return 1;
+                                  (made ? made.message() : std::string("a file has that name")));
+            return StatusFailed;
         }
     }
     Batch batch = CollectInputs(o);
+    batch.Files = InputFiles(batch.Inputs);
     if (!o.Output.empty() && batch.Inputs.size() > 1) {
         std::string message = "rawbridge: -o names one output file, and " + o.Inputs.front() +
                               " holds " + std::to_string(batch.Inputs.size()) +
@@ -155,23 +189,42 @@ int RunConversions(const Options &o)
     unsigned jobs = o.Jobs > 0 ? static_cast<unsigned>(o.Jobs) : CoreCount();
     bool progress = !o.Quiet && count > ProgressFrom && IsTerminal(stderr);
     SetProgressLine(progress);
-    int converted = 0, failed = batch.Failed;
+    int converted = 0, failed = batch.Failed, interrupted = 0;
+    int highest = batch.Failed > 0 ? StatusFailed : StatusConverted;
     std::size_t finished = 0;
     auto report = [&](std::size_t index, int status) {
         ++finished;
-        (status == 0 ? converted : failed)++;
+        if (status == StatusConverted)
+            ++converted;
+        else if (status >= SignalStatus(0))
+            ++interrupted;
+        else
+            ++failed;
+        highest = std::max(highest, status);
         ShowProgress("[" + std::to_string(finished) + "/" + std::to_string(count) + "] " +
                      std::to_string(failed) +
                      " failed, last: " + fs::path(batch.Inputs[index]).filename().string());
     };
     RunTasks(
         count, jobs,
-        [&](std::size_t i) { return ConvertNikon(o, batch.Inputs[i], batch.Outputs[i]); }, report);
+        [&](std::size_t i) {
+            return ConvertNikon(o, batch.Inputs[i], batch.Outputs[i], batch.Files);
+        },
+        report);
     ClearProgressLine();
     SetProgressLine(false);
-    if (batch.IsBatch && !o.Quiet)
-        std::fprintf(stderr, "%d converted, %d failed\n", converted, failed);
-    return failed > 0 ? 1 : 0;
+    // Files never started count with those a signal ended.
+    interrupted += static_cast<int>(count - finished);
+    if (batch.IsBatch && !o.Quiet) {
+        std::string summary =
+            std::to_string(converted) + " converted, " + std::to_string(failed) + " failed";
+        if (interrupted > 0)
+            summary += ", " + std::to_string(interrupted) + " not converted (interrupted)";
+        std::fprintf(stderr, "%s\n", summary.c_str());
+    }
+    // A batch ends with the highest status of its files; a signal outranks
+    // them all, whichever file it reached.
+    return StatusAfterSignals(highest);
 }
 
 } // namespace rawbridge::cli

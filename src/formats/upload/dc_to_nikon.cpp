@@ -1,8 +1,8 @@
 #include "formats/upload/dc_to_nikon.h"
 
-#include "platform/dialogs.h"
 #include "formats/upload/point_names.h"
 #include "formats/upload/upload_lines.h"
+#include "platform/dialogs.h"
 #include "util/failure_reason.h"
 #include "util/lines.h"
 #include "util/output_file.h"
@@ -14,6 +14,10 @@ int ConvertDCToNikon(const std::string &inputFileName, const std::string &output
     std::vector<std::string> lines = LoadLines(inputFileName);
     if (lines.empty())
         return 0;
+    // Refused before the point name question, which would be asked for
+    // nothing; the output file checks again when it is made.
+    if (IsAnInputFile(outputFileName, {inputFileName}))
+        throw IoError(FailureReason());
     PointNameScan scan = ScanPointNames(lines);
     bool keepAlphaNames = true;
     if (scan.AlphaFound) {
@@ -31,7 +35,7 @@ int ConvertDCToNikon(const std::string &inputFileName, const std::string &output
         bytes += line;
         bytes += "\r\n";
     }
-    if (!WriteWholeFile(outputFileName, bytes))
+    if (!WriteWholeFile(outputFileName, bytes, {inputFileName}))
         throw IoError("cannot write " + outputFileName);
     return static_cast<int>(upload.size());
 }
