@@ -95,8 +95,62 @@ bool CheckInput(const std::string &input)
     return true;
 }
 
-bool CheckOutput(const std::string &output, bool force)
+std::vector<InputFile> InputFiles(const std::vector<std::string> &names)
 {
+    std::vector<InputFile> inputs;
+    for (const std::string &name : names)
+        inputs.push_back({name, IsStdStream(name) ? platform::IdentityOfStream(stdin)
+                                                  : platform::IdentityOf(name)});
+    return inputs;
+}
+
+namespace {
+
+// The input that identity is, or null.
+const InputFile *InputThatIs(const platform::FileIdentity &identity,
+                             const std::vector<InputFile> &inputs)
+{
+    for (const InputFile &input : inputs)
+        if (identity == input.Identity)
+            return &input;
+    return nullptr;
+}
+
+void RefuseInputAsOutput(const std::string &shown, const InputFile &input)
+{
+    std::string reason = "is the input file; not replaced";
+    std::string inputShown = ShownInput(input.Name);
+    // A link, or another spelling of the name: say which input it is.
+    if (inputShown != shown)
+        reason += " (the same file as " + inputShown + ")";
+    Fail(shown, reason);
+}
+
+} // namespace
+
+bool CheckOutput(const std::string &output, bool force, const std::vector<InputFile> &inputs)
+{
+    if (IsStdStream(output)) {
+        // Standard output redirected to an input (>> job.raw).
+        if (const InputFile *input = InputThatIs(platform::IdentityOfStream(stdout), inputs)) {
+            RefuseInputAsOutput(ShownOutput(output), *input);
+            return false;
+        }
+        return true;
+    }
+    // Before anything else, and whatever --force says: the input would be
+    // lost, and with it the job.
+    const platform::OutputName name = platform::InspectOutputName(output);
+    if (const InputFile *input = InputThatIs(name.Identity, inputs)) {
+        RefuseInputAsOutput(output, *input);
+        return false;
+    }
+    if (name.Kind == platform::OutputKind::BlockDevice) {
+        if (force)
+            return true;
+        Fail(output, "is a block device (a disk or a partition); not written (--force writes it)");
+        return false;
+    }
     fs::path parent = fs::path(output).parent_path();
     std::error_code ec;
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
@@ -108,7 +162,7 @@ bool CheckOutput(const std::string &output, bool force)
         return false;
     }
     // Any name taken counts, a symbolic link (even a dangling one) too.
-    bool stream = platform::InspectOutputName(output).Kind == platform::OutputKind::Stream;
+    bool stream = name.Kind == platform::OutputKind::Stream;
     if (!stream && !force && fs::exists(fs::symlink_status(output, ec))) {
         Fail(output, "already exists; not replaced (--force replaces it)");
         return false;

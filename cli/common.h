@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/files.h"
 #include "rawbridge.h"
 
 namespace rawbridge::cli {
@@ -21,12 +23,22 @@ void SetProgressLine(bool active);
 void ShowProgress(const std::string &text);
 void ClearProgressLine();
 
+// An input of the command with the file it is, for telling whether an
+// output would be one of them, whatever name reaches it.
+struct InputFile {
+    std::string Name;                // as given; "-" is standard input
+    platform::FileIdentity Identity; // standard input: the file it was redirected from
+};
+std::vector<InputFile> InputFiles(const std::vector<std::string> &names);
+
 // Checks what can be told before converting; false after saying why. An
-// output file needs its folder, and one that exists is replaced only with
-// force; a device, FIFO or stream of ours (/dev/stdout) is written into,
-// never replaced, so it needs no force.
+// output that is one of the inputs is refused, with force too; an output
+// file needs its folder, and one that exists is replaced only with force; a
+// character device, FIFO or stream of ours (/dev/stdout) is written into,
+// never replaced, so it needs no force; a block device (a disk) is written
+// only with force. "-" (standard output) is checked against the inputs only.
 bool CheckInput(const std::string &input);
-bool CheckOutput(const std::string &output, bool force);
+bool CheckOutput(const std::string &output, bool force, const std::vector<InputFile> &inputs = {});
 
 // Why the library call just made failed: RawbridgeLastError's text, else
 // the text of the error box it showed, else the fallback.

@@ -11,6 +11,7 @@
 #include "cli/common.h"
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "cli/signals.h"
 #include "cli/staging.h"
 #include "cli/system.h"
 #include "formats/format_table.h"
@@ -26,10 +27,16 @@ namespace {
 // More files than this get a progress line on a terminal.
 constexpr std::size_t ProgressFrom = 4;
 
+// The exit statuses of one file (the others are the command's: 2 wrong
+// usage, 3 upload found no point, 128 + N a signal).
+constexpr int StatusConverted = 0, StatusFailed = 1, StatusNotNikon = 4;
+
 struct Batch {
     std::vector<std::string> Inputs, Outputs;
     int Failed = 0;       // found failed before converting
     bool IsBatch = false; // several files or a folder: ends with a summary
+    // Every input of the command: no output may be any of them.
+    std::vector<InputFile> Files;
 };
 
 bool IsRawFile(const fs::directory_entry &entry)
@@ -116,49 +123,73 @@ int Export(const FormatRow &format, const Options &o, const std::string &in, con
 }
 
 int ConvertNikon(const Options &o, const std::string &input, const std::string &output,
-                 bool showProgress)
+                 const std::vector<InputFile> &inputs, bool showProgress)
 {
+    if (int signal = CaughtSignal())
+        return SignalStatus(signal);
     Staging staging;
-    if (!staging.Prepare(input, output, o.Force, o.Extension))
-        return 1;
+    if (!staging.Prepare(input, output, o.Force, o.Extension, inputs))
+        return StatusAfterSignals(StatusFailed);
     const std::string &in = staging.LibraryInput();
     const std::string &out = staging.LibraryOutput();
     // Not every readable input has a size (a pipe): those go to the library.
     std::error_code sizeError;
     if (fs::file_size(in, sizeError) == 0 && !sizeError) {
         Fail(ShownInput(input), "is empty: nothing to convert");
-        return 1;
+        return StatusFailed;
     }
-    ClearLastErrorBox();
+    // The library converts whatever it is given (its reader rejects no
+    // line); a person who gave the command a DC file, an XML file or random
+    // bytes is told, and no output is made. A signal stops the conversion.
     ConversionWatch watch;
-    ScopedConversionWatch watching(watch);
-    std::string shown =
-        IsStdStream(input) ? ShownInput(input) : fs::path(input).filename().string();
-    ProgressLine progress(watch, shown, showProgress);
-    int result = Export(*FindFormat(o.Command), o, in, out);
-    progress.Stop();
+    watch.RefuseWithoutNikonRecords = true;
+    watch.CancelRequest = &CaughtSignalFlag();
+    ClearLastErrorBox();
+    int result = 0;
+    {
+        ScopedConversionWatch watching(watch);
+        std::string shown =
+            IsStdStream(input) ? ShownInput(input) : fs::path(input).filename().string();
+        ProgressLine progress(watch, shown, showProgress);
+        result = Export(*FindFormat(o.Command), o, in, out);
+        progress.Stop();
+    }
     if (result != -1) {
+        if (int signal = CaughtSignal()) {
+            Fail(ShownInput(input), InterruptedReason(signal));
+            return SignalStatus(signal);
+        }
+        if (watch.RefusedWithoutNikonRecords) {
+            Fail(ShownInput(input), NoNikonRecordReason);
+            return StatusNotNikon;
+        }
         Fail(ShownInput(input),
              LibraryReason("conversion failed: the file could not be read or converted"));
-        return 1;
+        return StatusFailed;
     }
-    return staging.Deliver() ? 0 : 1;
+    // A signal after the output was in place: the file is whole, and the
+    // command still ends as interrupted.
+    return StatusAfterSignals(staging.Deliver() ? StatusConverted : StatusFailed);
 }
 
 } // namespace
 
 int RunConversions(const Options &o)
 {
+    SignalCatch signals;
     if (!o.OutputDir.empty()) {
-        std::error_code ec;
-        fs::create_directories(o.OutputDir, ec);
-        if (!fs::is_directory(o.OutputDir, ec)) {
+        // The reason is that of the making: a later look would only say
+        // that the folder is not there.
+        std::error_code made, looked;
+        fs::create_directories(o.OutputDir, made);
+        if (!fs::is_directory(o.OutputDir, looked)) {
             Fail(o.OutputDir, "the output folder cannot be made: " +
-                                  (ec ? ec.message() : std::string("a file has that name")));
-            return 1;
+                                  (made ? made.message() : std::string("a file has that name")));
+            return StatusFailed;
         }
     }
     Batch batch = CollectInputs(o);
+    batch.Files = InputFiles(batch.Inputs);
     if (!o.Output.empty() && batch.Inputs.size() > 1) {
         std::string message = "rawbridge: -o names one output file, and " + o.Inputs.front() +
                               " holds " + std::to_string(batch.Inputs.size()) +
@@ -175,11 +206,18 @@ int RunConversions(const Options &o)
     // A single conversion has a progress line of its own.
     bool followOne = !o.Quiet && count == 1 && !batch.IsBatch && IsTerminal(stderr);
     SetProgressLine(progress);
-    int converted = 0, failed = batch.Failed;
+    int converted = 0, failed = batch.Failed, interrupted = 0;
+    int highest = batch.Failed > 0 ? StatusFailed : StatusConverted;
     std::size_t finished = 0;
     auto report = [&](std::size_t index, int status) {
         ++finished;
-        (status == 0 ? converted : failed)++;
+        if (status == StatusConverted)
+            ++converted;
+        else if (status >= SignalStatus(0))
+            ++interrupted;
+        else
+            ++failed;
+        highest = std::max(highest, status);
         ShowProgress("[" + std::to_string(finished) + "/" + std::to_string(count) + "] " +
                      std::to_string(failed) +
                      " failed, last: " + fs::path(batch.Inputs[index]).filename().string());
@@ -187,14 +225,23 @@ int RunConversions(const Options &o)
     RunTasks(
         count, jobs,
         [&](std::size_t i) {
-            return ConvertNikon(o, batch.Inputs[i], batch.Outputs[i], followOne);
+            return ConvertNikon(o, batch.Inputs[i], batch.Outputs[i], batch.Files, followOne);
         },
         report);
     ClearProgressLine();
     SetProgressLine(false);
-    if (batch.IsBatch && !o.Quiet)
-        std::fprintf(stderr, "%d converted, %d failed\n", converted, failed);
-    return failed > 0 ? 1 : 0;
+    // Files never started count with those a signal ended.
+    interrupted += static_cast<int>(count - finished);
+    if (batch.IsBatch && !o.Quiet) {
+        std::string summary =
+            std::to_string(converted) + " converted, " + std::to_string(failed) + " failed";
+        if (interrupted > 0)
+            summary += ", " + std::to_string(interrupted) + " not converted (interrupted)";
+        std::fprintf(stderr, "%s\n", summary.c_str());
+    }
+    // A batch ends with the highest status of its files; a signal outranks
+    // them all, whichever file it reached.
+    return StatusAfterSignals(highest);
 }
 
 } // namespace rawbridge::cli

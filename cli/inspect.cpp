@@ -317,7 +317,7 @@ int RunPlot(const Options &o)
 {
     const std::string &input = o.Inputs.front();
     std::string output = OutputNameFor(o, input);
-    if (!IsStdStream(output) && !CheckOutput(output, o.Force))
+    if (!IsStdStream(output) && !CheckOutput(output, o.Force, InputFiles({input})))
         return 1;
     PlanCollector plan;
     CoordinateEmitter emitter(plan);

@@ -1,5 +1,7 @@
 #include "cli/system.h"
 
+#include "cli/signals.h"
+
 #include <cerrno>
 #include <map>
 #include <random>
@@ -72,14 +74,25 @@ TempFolder::~TempFolder()
     }
 }
 
-bool CopyBytes(std::FILE *from, std::FILE *to)
+CopyResult CopyBytes(std::FILE *from, std::FILE *to)
 {
     char buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, from)) > 0)
+    errno = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, from)) > 0) {
+        if (CaughtSignal())
+            return {CopyResult::Interrupted, EINTR};
         if (std::fwrite(buf, 1, n, to) != n)
-            return false;
-    return !std::ferror(from) && std::fflush(to) == 0;
+            return {CopyResult::WriteFailed, errno ? errno : EIO};
+    }
+    if (CaughtSignal())
+        return {CopyResult::Interrupted, EINTR};
+    if (std::ferror(from))
+        return {CopyResult::ReadFailed, errno ? errno : EIO};
+    errno = 0;
+    if (std::fflush(to) != 0)
+        return {CopyResult::WriteFailed, errno ? errno : EIO};
+    return {};
 }
 
 void RunTasks(std::size_t count, unsigned jobs, const std::function<int(std::size_t)> &task,
@@ -92,11 +105,13 @@ void RunTasks(std::size_t count, unsigned jobs, const std::function<int(std::siz
         // state with nothing to hand over but the index.
         std::map<pid_t, std::size_t> running;
         std::size_t next = 0;
-        while (next < count || !running.empty()) {
-            while (next < count && running.size() < jobs) {
+        bool forwarded = false;
+        while ((next < count && !CaughtSignal()) || !running.empty()) {
+            while (next < count && running.size() < jobs && !CaughtSignal()) {
                 std::fflush(nullptr);
                 pid_t pid = fork();
                 if (pid == 0) {
+                    ForgetChildProcesses();
                     int status = task(next);
                     std::fflush(nullptr);
                     _exit(status);
@@ -105,9 +120,17 @@ void RunTasks(std::size_t count, unsigned jobs, const std::function<int(std::siz
                     // No more processes: this one does the work.
                     done(next, task(next));
                 } else {
+                    AddChildProcess(pid);
                     running.emplace(pid, next);
                 }
                 ++next;
+            }
+            // The handler tells the children it knows of; this reaches the
+            // rest (one forked as the signal came, one past the slots).
+            if (CaughtSignal() && !forwarded) {
+                forwarded = true;
+                for (const auto &child : running)
+                    kill(child.first, CaughtSignal());
             }
             if (running.empty())
                 continue;
@@ -122,14 +145,17 @@ void RunTasks(std::size_t count, unsigned jobs, const std::function<int(std::siz
                 continue;
             std::size_t index = it->second;
             running.erase(it);
-            done(index, WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+            RemoveChildProcess(pid);
+            done(index, WIFEXITED(status)     ? WEXITSTATUS(status)
+                        : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                              : 1);
         }
         return;
     }
 #else
     (void)jobs;
 #endif
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count && !CaughtSignal(); ++i)
         done(i, task(i));
 }
 

@@ -5,9 +5,11 @@
 #include "cli/commands.h"
 #include "cli/common.h"
 #include "cli/options.h"
+#include "cli/signals.h"
 #include "cli/staging.h"
 #include "cli/system.h"
 #include "rawbridge.h"
+#include "util/conversion_watch.h"
 
 namespace rawbridge::cli {
 
@@ -72,11 +74,12 @@ int RAWBRIDGE_CALL AskInTerminal(void *context)
 
 int RunUpload(const Options &o)
 {
+    SignalCatch signals;
     const std::string &input = o.Inputs.front();
     std::string output = OutputNameFor(o, input);
     Staging staging;
-    if (!staging.Prepare(input, output, o.Force, o.Extension))
-        return 1;
+    if (!staging.Prepare(input, output, o.Force, o.Extension, InputFiles({input})))
+        return StatusAfterSignals(1);
 
     Question question;
     if (o.KeepNames || o.Renumber) {
@@ -88,12 +91,23 @@ int RunUpload(const Options &o)
         InstallDialogs(&AnswerFromFlag, &question); // no one to ask: keep the names
     }
     ClearLastErrorBox();
-    short result = DCFileToNikon(staging.LibraryInput().c_str(), staging.LibraryOutput().c_str());
+    ConversionWatch watch;
+    watch.CancelRequest = &CaughtSignalFlag();
+    short result = 0;
+    {
+        ScopedConversionWatch watching(watch);
+        result = DCFileToNikon(staging.LibraryInput().c_str(), staging.LibraryOutput().c_str());
+    }
     std::string reason = LibraryReason("");
     InstallDialogs();
 
     if (result == 1)
-        return staging.Deliver() ? 0 : 1;
+        return StatusAfterSignals(staging.Deliver() ? 0 : 1);
+    // Ctrl-C at the point name question ends the read of the terminal.
+    if (int signal = CaughtSignal()) {
+        Fail(ShownInput(input), InterruptedReason(signal));
+        return SignalStatus(signal);
+    }
     if (result == 2) {
         Fail(ShownInput(input), "no usable point record (a point needs a numeric northing and "
                                 "easting); nothing written");

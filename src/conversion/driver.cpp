@@ -5,6 +5,7 @@
 
 #include "nikon/reader.h"
 #include "platform/clock.h"
+#include "util/conversion_watch.h"
 #include "util/date_text.h"
 #include "util/failure_reason.h"
 #include "util/lines.h"
@@ -57,6 +58,14 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
         SetFailureReason("the input file '" + run.InputFileName + "' is empty");
         return false;
     }
+    // The command's rule, not the specification's (the reader rejects no
+    // line): no output at all for what is no Nikon job.
+    ConversionWatch *watch = CurrentConversionWatch();
+    if (watch && watch->RefuseWithoutNikonRecords && !HoldsNikonRecord(input.Lines())) {
+        watch->RefusedWithoutNikonRecords = true;
+        SetFailureReason(NoNikonRecordReason);
+        return false;
+    }
 
     std::string folder;
     bool isRecentFile = false;
@@ -84,7 +93,7 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
         SetFailureReason("save dialog cancelled");
         return false;
     }
-    if (!output.OpenOutputFile(outName))
+    if (!output.OpenOutputFile(outName, {run.InputFileName}))
         return false;
     ReadNikonRecords(input.Lines(), run, writer);
     // Only a conversion that got this far ends its output (the XML job's

@@ -14,38 +14,6 @@ std::string_view AfterLabel(std::string_view line, std::size_t count)
     return TrimSpacesLeftView(SafeSub(line, count));
 }
 
-const char *const OffsetKeywords[] = {"RIGHT=", "LEFT=", "OUT=", "IN=", "UP=", "DOWN="};
-
-bool KeywordAt(std::string_view upper, std::size_t at)
-{
-    for (const char *keyword : OffsetKeywords)
-        if (StartsWith(SafeSub(upper, at), keyword))
-            return true;
-    return false;
-}
-
-// Blanks right after an offset keyword belong to its value ("LEFT= 1.2"),
-// unless another keyword follows them: that keyword's value is its own.
-std::string JoinOffsetValues(std::string text)
-{
-    std::string upper = UpperAscii(text); // kept the same as text, upper-cased
-    for (const char *keyword : OffsetKeywords) {
-        const std::size_t length = std::string_view(keyword).size();
-        std::size_t at = upper.find(keyword);
-        while (at != std::string::npos) {
-            std::size_t from = at + length, to = from;
-            while (to < text.size() && text[to] == ' ')
-                ++to;
-            if (!KeywordAt(upper, to)) {
-                text.erase(from, to - from);
-                upper.erase(from, to - from);
-            }
-            at = upper.find(keyword, from);
-        }
-    }
-    return text;
-}
-
 // One offset item: a keyword that sets the sign, then the value; an item
 // without its keyword keeps the sign of the item before.
 double OffsetItem(std::string_view item, std::string_view plus, std::string_view minus,
@@ -79,14 +47,11 @@ OffsetMeasurement ParseOffsetMeasurement(std::string_view line)
 
 Offsets ParseOffsets(std::string_view line)
 {
-    // "CO,OFFSET" and one separator. Only a text with a blank after an
-    // "=" can have values to join.
+    // "CO,OFFSET" and one separator, then three items split at the blanks
+    // (Part 2.4): a blank after a keyword ends its item, so "LEFT= 1.2" is
+    // an empty LEFT= (0) and a keyword-less 1.2 for the next offset, which
+    // keeps the sign of LEFT=.
     std::string_view s = AfterLabel(line, 10);
-    std::string joined;
-    if (s.find("= ") != std::string_view::npos) {
-        joined = JoinOffsetValues(std::string(s));
-        s = joined;
-    }
     Offsets o;
     double sign = 1.0;
     o.Right = OffsetItem(NextField(s, ' '), "RIGHT=", "LEFT=", sign);

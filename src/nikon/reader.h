@@ -19,4 +19,9 @@ bool ReadNikonRecords(std::span<const std::string_view> lines, RunState &run,
                       TWriteRawData &writer);
 bool ReadNikonRecords(const std::vector<std::string> &lines, RunState &run, TWriteRawData &writer);
 
+// A line that a total station wrote: a record code and its comma.
+bool IsNikonRecordLine(std::string_view line);
+// Whether any line is one: false for a DC file, an XML file or random bytes.
+bool HoldsNikonRecord(std::span<const std::string_view> lines);
+
 } // namespace rawbridge

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "nikon/nikon_reader.h"
+#include "nikon/reader.h"
 #include "util/conversion_watch.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
@@ -81,16 +82,26 @@ bool IsResidualsComment(const UpperComment &up)
     return up.Has(Residuals) || (up.Has(Dha) && up.Has(Dvd) && up.Has(Dhd));
 }
 
-// A line that a total station wrote: a record code and its comma.
+// How often the watch hears how far the loop is, in lines.
+constexpr std::size_t WatchEvery = 1 << 16;
+// How often the loop asks whether the watch wants it to stop, in lines: a
+// few milliseconds of reading at most.
+constexpr std::size_t CancelEvery = 1 << 12;
+
+} // namespace
+
 bool IsNikonRecordLine(std::string_view line)
 {
     return line.size() >= 3 && line[2] == ',' && IsRecordCode(line.substr(0, 2));
 }
 
-// How often the watch hears how far the loop is, in lines.
-constexpr std::size_t WatchEvery = 1 << 16;
-
-} // namespace
+bool HoldsNikonRecord(std::span<const std::string_view> lines)
+{
+    for (std::string_view line : lines)
+        if (IsNikonRecordLine(line))
+            return true;
+    return false;
+}
 
 bool IsRecordCode(std::string_view code)
 {
@@ -137,6 +148,8 @@ bool NikonReader::ReadNikonRecords()
                 watch->NikonRecords.fetch_add(1, std::memory_order_relaxed);
             if (index % WatchEvery == 0)
                 watch->LinesRead.store(index, std::memory_order_relaxed);
+            if (index % CancelEvery == 0 && watch->CancelRequested())
+                throw ConversionCancelled();
         }
         if (line.empty() || line[0] == '*')
             continue;

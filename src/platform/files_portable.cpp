@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +55,32 @@ std::string LastNameOfLinks(const std::string &name, bool &procStream)
     return path;
 }
 
+FileIdentity IdentityOfStat(const struct stat &st)
+{
+    FileIdentity id;
+    id.Known = true;
+    id.Volume = static_cast<std::uint64_t>(st.st_dev);
+    id.Index = static_cast<std::uint64_t>(st.st_ino);
+    return id;
+}
+
 } // namespace
+
+FileIdentity IdentityOf(const std::string &path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    return IdentityOfStat(st);
+}
+
+FileIdentity IdentityOfStream(std::FILE *stream)
+{
+    struct stat st {};
+    if (!stream || ::fstat(::fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return IdentityOfStat(st);
+}
 
 OutputName InspectOutputName(const std::string &name)
 {
@@ -78,10 +104,15 @@ OutputName InspectOutputName(const std::string &name)
         out.Kind = OutputKind::Folder;
         return out;
     }
+    if (S_ISBLK(st.st_mode)) {
+        out.Kind = OutputKind::BlockDevice;
+        return out;
+    }
     if (!S_ISREG(st.st_mode)) {
         out.Kind = OutputKind::Stream;
         return out;
     }
+    out.Identity = IdentityOfStat(st);
     std::string last = LastNameOfLinks(name, procStream);
     if (procStream) {
         out.Kind = OutputKind::Stream;
@@ -171,6 +202,71 @@ std::FILE *CreateNewFile(const std::string &path, bool &exists)
         errno = e;
     }
     return f;
+}
+
+namespace {
+
+std::atomic<bool> NamelessFiles{true};
+
+// A nameless file is named through /proc/self/fd (linkat with
+// AT_EMPTY_PATH needs a privilege that few processes hold): without /proc
+// it could not be named once written, so none is made.
+bool CanNameNamelessFiles()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+} // namespace
+
+void UseNamelessFiles(bool use)
+{
+    NamelessFiles = use;
+}
+
+std::FILE *CreateNamelessFile(const std::string &folder)
+{
+#ifdef O_TMPFILE
+    if (!NamelessFiles || !CanNameNamelessFiles())
+        return nullptr;
+    // Refused where the kernel or the file system has no O_TMPFILE
+    // (EOPNOTSUPP, EISDIR, EINVAL), and for any other reason: the named
+    // file then tries, and names the reason if it fails too.
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE *f = ::fdopen(fd, "wb");
+    if (!f)
+        ::close(fd);
+    return f;
+#else
+    (void)folder;
+    return nullptr;
+#endif
+}
+
+bool NameNamelessFile(std::FILE *file, const std::string &path, bool &exists)
+{
+    exists = false;
+    if (!file)
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file));
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    exists = errno == EEXIST;
+    return false;
+}
+
+std::FILE *CreateTemporaryFile(const std::string &path, bool &exists)
+{
+    // A killed process leaves this one behind: only where no nameless file
+    // can be made.
+    return CreateNewFile(path, exists);
+}
+
+bool KeepTemporaryFile(std::FILE *)
+{
+    return true;
 }
 
 std::FILE *OpenStreamForWriting(const std::string &path)

@@ -60,12 +60,91 @@ std::string FinalName(HANDLE h, const std::string &name)
     return path;
 }
 
+FileIdentity IdentityOfInformation(const BY_HANDLE_FILE_INFORMATION &info)
+{
+    FileIdentity id;
+    id.Known = true;
+    id.Volume = info.dwVolumeSerialNumber;
+    id.Index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return id;
+}
+
+FileIdentity IdentityOfHandle(HANDLE h)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (h == INVALID_HANDLE_VALUE || ::GetFileType(h) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    return IdentityOfInformation(info);
+}
+
+std::string Upper(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool StartsWith(const std::string &text, const char *lead)
+{
+    return text.rfind(lead, 0) == 0;
+}
+
+// The device names of disks and partitions, what POSIX calls block devices:
+// \\.\C: (a volume; \\.\C:\... is a path), \\.\PhysicalDrive0, \\.\Harddisk0Partition1,
+// \\.\HarddiskVolume2, \\.\CdRom0, \\?\Volume{...} without a path after it and
+// \\?\GLOBALROOT\Device\Harddisk...
+bool IsDiskDeviceName(const std::string &name)
+{
+    std::string upper = Upper(name);
+    for (char &c : upper)
+        if (c == '/')
+            c = '\\';
+    if (!StartsWith(upper, "\\\\.\\") && !StartsWith(upper, "\\\\?\\"))
+        return false;
+    std::string rest = upper.substr(4);
+    if (rest.size() == 2 && rest[1] == ':' && rest[0] >= 'A' && rest[0] <= 'Z')
+        return true;
+    if (StartsWith(rest, "VOLUME{"))
+        return rest.find('\\') == std::string::npos;
+    return StartsWith(rest, "PHYSICALDRIVE") || StartsWith(rest, "HARDDISK") ||
+           StartsWith(rest, "CDROM") || StartsWith(rest, "GLOBALROOT\\DEVICE\\HARDDISK") ||
+           StartsWith(rest, "GLOBALROOT\\DEVICE\\CDROM");
+}
+
 } // namespace
+
+FileIdentity IdentityOf(const std::string &path)
+{
+    if (path.empty())
+        return {};
+    HANDLE h =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    FileIdentity id = IdentityOfHandle(h);
+    ::CloseHandle(h);
+    return id;
+}
+
+FileIdentity IdentityOfStream(std::FILE *stream)
+{
+    if (!stream)
+        return {};
+    return IdentityOfHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream))));
+}
 
 OutputName InspectOutputName(const std::string &name)
 {
     OutputName out;
     out.Path = name;
+    if (IsDiskDeviceName(name)) {
+        out.Kind = OutputKind::BlockDevice;
+        return out;
+    }
     // \\.\ names are devices and pipes: opening one to look at it could
     // take the only instance of a pipe.
     if (name.rfind("\\\\.\\", 0) == 0) {
@@ -105,6 +184,7 @@ OutputName InspectOutputName(const std::string &name)
         out.Kind = OutputKind::Folder;
     } else {
         out.Kind = OutputKind::RegularFile;
+        out.Identity = IdentityOfInformation(info);
         if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
             out.Writable = false;
             out.Error = "permission denied (the file is read-only)";
@@ -168,6 +248,71 @@ std::FILE *CreateNewFile(const std::string &path, bool &exists)
         return nullptr;
     }
     return StreamOf(h, path);
+}
+
+std::FILE *CreateNamelessFile(const std::string &)
+{
+    // Win32 has no file without a name: the named temporary file below is
+    // deleted by the system instead.
+    return nullptr;
+}
+
+bool NameNamelessFile(std::FILE *, const std::string &, bool &exists)
+{
+    exists = false;
+    LastError = ERROR_NOT_SUPPORTED;
+    return false;
+}
+
+void UseNamelessFiles(bool) {}
+
+namespace {
+
+bool SetDeleteWhenClosed(HANDLE h, bool remove)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) !=
+           0;
+}
+
+} // namespace
+
+std::FILE *CreateTemporaryFile(const std::string &path, bool &exists)
+{
+    exists = false;
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        Fail();
+        exists = LastError == ERROR_FILE_EXISTS || LastError == ERROR_ALREADY_EXISTS;
+        return nullptr;
+    }
+    // Marked for deletion while it is open: however the process ends (a
+    // crash, TerminateProcess, the task manager) the system closes the
+    // handle and the file goes. KeepTemporaryFile takes the mark back once
+    // the conversion succeeded. A system that cannot mark it gets the
+    // temporary file as it was before, removed on every path but a kill.
+    SetDeleteWhenClosed(h, true);
+    return StreamOf(h, path);
+}
+
+bool KeepTemporaryFile(std::FILE *file)
+{
+    HANDLE h =
+        file ? reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file))) : INVALID_HANDLE_VALUE;
+    if (h == INVALID_HANDLE_VALUE) {
+        LastError = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    if (SetDeleteWhenClosed(h, false))
+        return true;
+    Fail();
+    // A file that was never marked (the system refused the mark when it
+    // was made) stays when closed anyway.
+    FILE_STANDARD_INFO standard{};
+    return ::GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) &&
+           !standard.DeletePending;
 }
 
 std::FILE *OpenStreamForWriting(const std::string &path)

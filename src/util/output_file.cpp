@@ -37,14 +37,44 @@ std::string Quoted(const std::string &name)
 
 std::atomic<unsigned long> TempCounter{0};
 
+// A fresh name for a temporary file in folder.
+std::string TemporaryNameIn(const std::string &folder)
+{
+    return folder + "~rawbridge-" + std::to_string(platform::ProcessId()) + "-" +
+           std::to_string(TempCounter.fetch_add(1)) + ".tmp";
+}
+
+std::string InputFileReason(const std::string &target)
+{
+    return Quoted(target) + " is the input file; not replaced";
+}
+
+bool IsOneOf(const platform::FileIdentity &identity, const std::vector<std::string> &inputs)
+{
+    if (!identity.Known)
+        return false;
+    for (const std::string &input : inputs)
+        if (platform::IdentityOf(input) == identity)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool IsAnInputFile(const std::string &target, const std::vector<std::string> &inputs)
+{
+    if (inputs.empty() || !IsOneOf(platform::IdentityOf(target), inputs))
+        return false;
+    SetFailureReason(InputFileReason(target));
+    return true;
+}
 
 ReplacementFile::~ReplacementFile()
 {
     Discard();
 }
 
-bool ReplacementFile::Create(const std::string &target)
+bool ReplacementFile::Create(const std::string &target, const std::vector<std::string> &inputs)
 {
     Discard();
     FName = FTarget = target;
@@ -54,7 +84,18 @@ bool ReplacementFile::Create(const std::string &target)
         return false;
     }
     platform::OutputName out = platform::InspectOutputName(target);
+    // Before anything is made: with the input gone, a failure later could
+    // not even give the job back.
+    if (IsOneOf(out.Identity, inputs)) {
+        SetFailureReason(InputFileReason(target));
+        return false;
+    }
     switch (out.Kind) {
+    case platform::OutputKind::BlockDevice:
+        // Written straight, a job would go over the first blocks of a disk.
+        SetFailureReason("the output name " + Quoted(target) +
+                         " is a block device (a disk or a partition); not written");
+        return false;
     case platform::OutputKind::Folder:
         SetFailureReason("the output name " + Quoted(target) + " is a folder");
         return false;
@@ -85,12 +126,19 @@ bool ReplacementFile::Create(const std::string &target)
 bool ReplacementFile::CreateTemporary(bool replacing)
 {
     std::string folder = FolderOf(FTarget);
+    // A file without a name cannot be left behind, not even by a kill.
+    FFile = platform::CreateNamelessFile(folder.empty() ? "." : folder);
+    if (FFile) {
+        FNameless = true;
+        if (replacing)
+            platform::KeepPermissions(FFile, FTarget);
+        return true;
+    }
     // A few tries with fresh names: another process may hold one of them.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = folder + "~rawbridge-" + std::to_string(platform::ProcessId()) + "-" +
-                           std::to_string(TempCounter.fetch_add(1)) + ".tmp";
+        std::string name = TemporaryNameIn(folder);
         bool exists = false;
-        FFile = platform::CreateNewFile(name, exists);
+        FFile = platform::CreateTemporaryFile(name, exists);
         if (FFile) {
             FTempName = name;
             if (replacing)
@@ -112,6 +160,35 @@ bool ReplacementFile::CreateTemporary(bool replacing)
     return false;
 }
 
+bool ReplacementFile::NameTemporary()
+{
+    std::string folder = FolderOf(FTarget);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryNameIn(folder);
+        bool exists = false;
+        if (platform::NameNamelessFile(FFile, name, exists)) {
+            FTempName = name;
+            FNameless = false;
+            return true;
+        }
+        if (!exists) {
+            SetFailureReason("cannot create " + Quoted(FName) + ": " + platform::LastErrorText());
+            return false;
+        }
+    }
+    SetFailureReason("cannot create " + Quoted(FName) + ": no free temporary name in " +
+                     Quoted(FolderShown(folder)));
+    return false;
+}
+
+bool ReplacementFile::Interrupted()
+{
+    if (!FWatch || !FWatch->CancelRequested())
+        return false;
+    SetFailureReason(ConversionCancelled().what());
+    return true;
+}
+
 void ReplacementFile::WriteFailed(int errorNumber)
 {
     SetFailureReason("write failed on " + Quoted(FName) + ": " +
@@ -122,6 +199,8 @@ void ReplacementFile::Write(std::string_view bytes)
 {
     if (!FFile)
         throw IoError("output file is not open");
+    if (FWatch && FWatch->CancelRequested())
+        throw ConversionCancelled();
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size()) {
         WriteFailed(errno);
         throw IoError("cannot write " + FName);
@@ -138,15 +217,33 @@ bool ReplacementFile::Finish()
     bool ok = std::fflush(FFile) == 0;
     ok = std::ferror(FFile) == 0 && ok;
     int error = errno;
+    // What stays of the temporary file once it is closed: a nameless one
+    // gets its name now, a marked one loses its mark. Neither is done for a
+    // conversion that is failing anyway.
+    bool kept = true;
+    if (ok && !FStraight) {
+        if (Interrupted())
+            kept = false;
+        else if (FNameless)
+            kept = NameTemporary();
+        else if (!platform::KeepTemporaryFile(FFile)) {
+            SetFailureReason("cannot create " + Quoted(FName) + ": " + platform::LastErrorText());
+            kept = false;
+        }
+    }
+    errno = 0;
     ok = std::fclose(FFile) == 0 && ok;
     if (!error)
         error = errno;
     FFile = nullptr;
-    if (!ok) {
+    FNameless = false;
+    if (!ok)
         WriteFailed(error ? error : EIO);
+    if (!ok || !kept) {
         Discard();
+        return false;
     }
-    return ok;
+    return true;
 }
 
 bool ReplacementFile::MoveIntoPlace()
@@ -159,6 +256,13 @@ bool ReplacementFile::MoveIntoPlace()
     }
     if (FTempName.empty())
         return false;
+    // The last moment at which an interrupted run can leave the earlier
+    // file as it was.
+    if (Interrupted()) {
+        platform::RemoveFile(FTempName);
+        FTempName.clear();
+        return false;
+    }
     bool ok = platform::ReplaceFile(FTempName, FTarget);
     if (!ok) {
         SetFailureReason("cannot replace " + Quoted(FTarget) + ": " + platform::LastErrorText());
@@ -171,33 +275,39 @@ bool ReplacementFile::MoveIntoPlace()
 void ReplacementFile::Discard()
 {
     if (FFile) {
+        // A nameless file, or one marked for deletion, goes with its handle.
         std::fclose(FFile);
         FFile = nullptr;
     }
     FStraight = false;
+    FNameless = false;
     if (!FTempName.empty()) {
         platform::RemoveFile(FTempName);
         FTempName.clear();
     }
 }
 
-bool WriteWholeFile(const std::string &target, std::string_view bytes)
+bool WriteWholeFile(const std::string &target, std::string_view bytes,
+                    const std::vector<std::string> &inputs)
 {
     ReplacementFile file;
-    if (!file.Create(target))
+    if (!file.Create(target, inputs))
         return false;
     try {
         file.Write(bytes);
     } catch (const IoError &) {
         return false;
+    } catch (const ConversionCancelled &e) {
+        SetFailureReason(e.what());
+        return false;
     }
     return file.Commit();
 }
 
-bool OutputTextFile::OpenOutputFile(const std::string &name)
+bool OutputTextFile::OpenOutputFile(const std::string &name, const std::vector<std::string> &inputs)
 {
     FPendingSize = 0;
-    if (FFile.Create(name))
+    if (FFile.Create(name, inputs))
         return true;
     platform::ShowErrorBox(ErrorCreatingOutputFile);
     return false;

@@ -1,18 +1,25 @@
 // Output files that never destroy what they replace. A file appears under its
-// real name only when complete: the bytes go to a uniquely named temporary
-// file in the target's folder, which is moved over the target on Commit and
-// removed on every other path, so a failed conversion leaves an earlier file
-// of that name as it was. A symbolic link is followed and the file it leads
-// to is replaced (the link stays); the replaced file keeps its permissions.
-// A device, FIFO or stream (/dev/stdout) is written straight, and a file
-// that the caller may not write is left alone. Every failure sets its reason
-// (SetFailureReason).
+// real name only when complete: the bytes go to a temporary file in the
+// target's folder, which is moved over the target on Commit and removed on
+// every other path, so a failed conversion leaves an earlier file of that
+// name as it was. The temporary file does not outlive a process that is
+// killed either: on Linux it has no name until the conversion succeeded
+// (O_TMPFILE, named just before the move), on Windows the system deletes it
+// when the process ends before the move; elsewhere, and where the file
+// system has no nameless files, it is a named file removed on every path
+// but a kill. A symbolic link is followed and the file it leads to is
+// replaced (the link stays); the replaced file keeps its permissions. A
+// character device, FIFO or stream (/dev/stdout) is written straight; a
+// block device (a disk) is never written, nor is an input of the
+// conversion, whatever name reaches it, nor a file that the caller may not
+// write. Every failure sets its reason (SetFailureReason).
 #pragma once
 
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/conversion_watch.h"
 
@@ -32,9 +39,10 @@ public:
     ReplacementFile &operator=(const ReplacementFile &) = delete;
 
     // Creates the temporary file beside target (or opens a device or
-    // stream); false when it cannot, or when target is a folder or a file
-    // that the caller may not write.
-    bool Create(const std::string &target);
+    // stream); false when it cannot, or when target is a folder, a block
+    // device, a file that the caller may not write or one of inputs (the
+    // files the conversion reads): nothing is made then.
+    bool Create(const std::string &target, const std::vector<std::string> &inputs = {});
     bool IsOpen() const { return FFile != nullptr; }
     // Raises IoError when the bytes cannot be written.
     void Write(std::string_view bytes);
@@ -50,24 +58,36 @@ public:
     // Closes and removes the temporary file.
     void Discard();
 
-    // Empty for a device or stream, which is written straight.
+    // Empty for a device or stream, which is written straight, and for a
+    // nameless temporary file until Finish names it.
     const std::string &TemporaryName() const { return FTempName; }
+    // Whether the temporary file has no name (until Finish).
+    bool IsNameless() const { return FNameless; }
 
 private:
     bool CreateTemporary(bool replacing);
+    bool NameTemporary();
     void WriteFailed(int errorNumber);
+    bool Interrupted();
 
     std::FILE *FFile = nullptr;
     std::string FName, FTarget, FTempName;
     bool FStraight = false;
+    bool FNameless = false;
     // The watch of the thread that made the file: the bytes may be written
     // on another one.
     ConversionWatch *FWatch = CurrentConversionWatch();
 };
 
 // Writes a whole file in one piece; false when it cannot be created,
-// written or moved into place.
-bool WriteWholeFile(const std::string &target, std::string_view bytes);
+// written or moved into place, or target is one of inputs.
+bool WriteWholeFile(const std::string &target, std::string_view bytes,
+                    const std::vector<std::string> &inputs = {});
+
+// True, with the failure reason "'target' is the input file; not replaced",
+// when target leads to the same file as one of inputs (a symbolic or hard
+// link, "..", the same name): compared by the files' identity, not by name.
+bool IsAnInputFile(const std::string &target, const std::vector<std::string> &inputs);
 
 // The output text file of the DC and KEL conversions: lines end in CR LF.
 // A conversion writes it line by line on the emitter's thread while the
@@ -77,8 +97,8 @@ bool WriteWholeFile(const std::string &target, std::string_view bytes);
 class alignas(64) OutputTextFile : public LineSink {
 public:
     // Creates the file; on failure shows "Error creating output file" and
-    // returns false.
-    bool OpenOutputFile(const std::string &name);
+    // returns false. The inputs of the conversion are never its output.
+    bool OpenOutputFile(const std::string &name, const std::vector<std::string> &inputs = {});
     // Raises IoError when the lines cannot be written. The lines are
     // gathered and written in chunks of about ChunkSize bytes.
     void WriteOutputLine(std::string_view line) override;

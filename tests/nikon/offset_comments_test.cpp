@@ -38,9 +38,17 @@ TEST(ParseOffsets, ReadsSignedRightOutAndUp)
         {"CO,OFFSET:RIGHT=1.2 OUT=0.5 UP=0.1", 1.2, 0.5, 0.1},
         {"CO,OFFSET:LEFT=1.2 OUT=0.5 DOWN=0.1", -1.2, 0.5, -0.1},
         {"CO,OFFSET:left=1.2 in=0.5 down=0.1", -1.2, -0.5, -0.1},
-        // Blanks after the separator and after a keyword are skipped.
+        // Blanks after the separator are skipped.
         {"CO,OFFSET: LEFT=1.2 OUT=0.5 DOWN=0.1", -1.2, 0.5, -0.1},
-        {"CO,OFFSET:LEFT= 1.2 IN=  0.5 UP= 0.1", -1.2, -0.5, 0.1},
+        // The items are split at the blanks, as Part 2.4 reads them (a run
+        // of blanks is one separator, NextField trims what is left): a
+        // blank after a keyword ends its item (an empty value, 0), and what
+        // follows is the next offset, without a keyword of its own, so with
+        // the sign of the one before.
+        {"CO,OFFSET:LEFT= 1.2 IN=  0.5 UP= 0.1", 0.0, -1.2, 0.0},
+        {"CO,OFFSET:LEFT= 1.2 OUT=0.5 DOWN=0.1", 0.0, -1.2, 0.0},
+        {"CO,OFFSET:RIGHT= 0 -1.5", 0.0, 0.0, -1.5},
+        {"CO,OFFSET: OUT= 0.927", 0.0, 0.927, 0.0},
         // An item without its keyword keeps the sign of the one before.
         {"CO,OFFSET:LEFT=1.2 0.5 UP=0.1", -1.2, -0.5, 0.1},
         {"CO,OFFSET:RIGHT=1.2 IN=0.5 0.25", 1.2, -0.5, -0.25},

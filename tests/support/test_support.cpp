@@ -148,6 +148,44 @@ std::string SystemDevice(const TempDir &folder, std::string_view name)
     return own;
 }
 
+LoopDevice::LoopDevice(const std::string &image)
+{
+    if (::geteuid() != 0) {
+        FWhy = "only root can make a loop device";
+        return;
+    }
+    std::string command = "losetup --find --show '" + image + "' 2>&1";
+    std::FILE *tool = ::popen(command.c_str(), "r");
+    if (!tool) {
+        FWhy = "cannot run losetup";
+        return;
+    }
+    std::string output;
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, tool)) > 0)
+        output.append(buf, n);
+    int status = ::pclose(tool);
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    struct stat st {};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.rfind("/dev/", 0) != 0 ||
+        ::stat(output.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) {
+        FWhy = "losetup made no loop device: " + output;
+        return;
+    }
+    FPath = output;
+}
+
+LoopDevice::~LoopDevice()
+{
+    if (!FPath.empty()) {
+        std::string command = "losetup -d '" + FPath + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "cannot detach %s\n", FPath.c_str());
+    }
+}
+
 namespace {
 
 const char *const UnprivilegedChild = "RAWBRIDGE_TEST_UNPRIVILEGED";

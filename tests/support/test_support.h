@@ -49,6 +49,22 @@ std::string WithoutClockStamps(std::string output);
 // same numbers; for stdout a link to /proc/self/fd/1); "" when it cannot.
 std::string SystemDevice(const TempDir &folder, std::string_view name);
 
+// A loop device over the file image: a block device that a test may write
+// without risking a disk. Only root can make one; Path() is "" when it could
+// not be made, and Why() says why. Detached when the object goes.
+class LoopDevice {
+public:
+    explicit LoopDevice(const std::string &image);
+    ~LoopDevice();
+    LoopDevice(const LoopDevice &) = delete;
+    LoopDevice &operator=(const LoopDevice &) = delete;
+    const std::string &Path() const { return FPath; }
+    const std::string &Why() const { return FWhy; }
+
+private:
+    std::string FPath, FWhy;
+};
+
 // Root passes every permission check, so a test of what a user may not do
 // runs as the user nobody: root runs the current test again in a child
 // process through setpriv or runuser. RunsUnprivileged tells the test to do

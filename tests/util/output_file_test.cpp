@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "support/test_support.h"
 #include "util/failure_reason.h"
 #include "util/output_file.h"
@@ -231,4 +232,113 @@ TEST(WriteWholeFile, ReplacesTheFileInOnePieceOrNotAtAll)
     EXPECT_EQ(ReadFile(target), "1,100.000,200.000,10.000,CP\r\n");
     EXPECT_FALSE(WriteWholeFile(dir.File("missing/points.txt"), "x"));
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"points.txt"});
+}
+
+namespace {
+
+// Selects the named temporary file for one test, as where the file system
+// refuses O_TMPFILE.
+struct NamedTemporaryFiles {
+    NamedTemporaryFiles() { platform::UseNamelessFiles(false); }
+    ~NamedTemporaryFiles() { platform::UseNamelessFiles(true); }
+};
+
+} // namespace
+
+// On Linux the temporary file has no name while it is written: a killed
+// process leaves nothing. It is named just before the move into place.
+TEST(OutputFile, TheTemporaryFileHasNoNameUntilTheMove)
+{
+    TempDir dir;
+    std::string target = dir.File("job.dc");
+    WriteFile(target, "earlier\r\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ReplacementFile file;
+    ASSERT_TRUE(file.Create(target));
+    EXPECT_TRUE(file.IsNameless());
+    EXPECT_EQ(file.TemporaryName(), "");
+    file.Write("new\r\n");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"job.dc"});
+    ASSERT_TRUE(file.Finish());
+    EXPECT_NE(file.TemporaryName(), "");
+    EXPECT_EQ(Entries(dir).size(), 2u);
+    ASSERT_TRUE(file.MoveIntoPlace());
+    EXPECT_EQ(ReadFile(target), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"job.dc"});
+
+    // Discarded before it was named: there never was a name.
+    ReplacementFile failed;
+    ASSERT_TRUE(failed.Create(target));
+    failed.Write("lost\r\n");
+    failed.Discard();
+    EXPECT_EQ(ReadFile(target), "new\r\n");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"job.dc"});
+}
+
+// Where no nameless file can be made, the named temporary file does the
+// same work, and every rule of the output name still holds.
+TEST(OutputFile, TheNamedTemporaryFileIsTheFallback)
+{
+    NamedTemporaryFiles named;
+    TempDir dir;
+    std::string target = dir.File("job.dc");
+    WriteFile(target, "earlier\r\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+    ReplacementFile file;
+    ASSERT_TRUE(file.Create(target));
+    EXPECT_FALSE(file.IsNameless());
+    EXPECT_EQ(fs::path(file.TemporaryName()).filename().string().rfind("~rawbridge-", 0), 0u);
+    EXPECT_EQ(Entries(dir).size(), 2u);
+    file.Write("new\r\n");
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadFile(target), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"job.dc"});
+
+    try {
+        OutputTextFile text;
+        ASSERT_TRUE(text.OpenOutputFile(target));
+        text.WriteOutputLine("half of a conversion");
+        throw IoError("the reader gave up");
+    } catch (const IoError &) {
+    }
+    EXPECT_EQ(ReadFile(target), "new\r\n");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"job.dc"});
+
+    fs::create_directory(dir.Path() / "jobs");
+    fs::create_symlink("jobs/real.dc", dir.Path() / "link.dc");
+    ASSERT_TRUE(WriteWholeFile(dir.File("link.dc"), "through the link\r\n"));
+    EXPECT_EQ(ReadFile(dir.File("jobs/real.dc")), "through the link\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.dc"));
+}
+
+TEST(OutputFile, AnInputIsNeverTheOutput)
+{
+    TempDir dir;
+    std::string input = dir.File("job.raw");
+    WriteFile(input, "CO,raw\r\n");
+    fs::create_symlink("job.raw", dir.Path() / "link.dc");
+    fs::create_hard_link(input, dir.Path() / "hard.dc");
+    for (const std::string &name :
+         {input, dir.File("link.dc"), dir.File("hard.dc"), dir.File("./job.raw")}) {
+        SCOPED_TRACE(name);
+        ClearFailureReason();
+        EXPECT_FALSE(WriteWholeFile(name, "x", {dir.File("other.raw"), input}));
+        EXPECT_EQ(FailureReason(), "'" + name + "' is the input file; not replaced");
+        ErrorBoxes boxes;
+        OutputTextFile file;
+        EXPECT_FALSE(file.OpenOutputFile(name, {input}));
+        EXPECT_EQ(boxes.Texts, std::vector<std::string>{"Error creating output file"});
+    }
+    EXPECT_EQ(ReadFile(input), "CO,raw\r\n");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"hard.dc", "job.raw", "link.dc"}));
+    // Without inputs, or with other ones, the same name is replaced.
+    EXPECT_TRUE(WriteWholeFile(dir.File("hard.dc"), "y", {dir.File("missing.raw")}));
+    EXPECT_EQ(ReadFile(dir.File("hard.dc")), "y");
+    EXPECT_EQ(ReadFile(input), "CO,raw\r\n");
 }

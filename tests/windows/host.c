@@ -8,7 +8,9 @@
  *
  * usage: rawbridge_host [PATH\rawbridge.dll] [basic|dialogs|all]
  * Prints one line per check and a closing "N passed, M failed"; the exit
- * status is non-zero when a check failed. */
+ * status is non-zero when a check failed.
+ * (rawbridge_host PATH\rawbridge.dll convert INPUT OUTPUT is the child that
+ * the host ends in the middle of a conversion: it prints nothing.) */
 #define _WIN32_WINNT 0x0601
 #include <windows.h>
 
@@ -345,6 +347,122 @@ static void UploadChecks(void)
     Check(pDCFileToNikon(PathOf("numeric.dc"), PathOf("no-such-folder\\up.txt")) == 0 &&
               ErrorBoxCalls == 0,
           "DCFileToNikon into a folder that does not exist returns 0 without a message");
+}
+
+/* ---- the output is never the input; a killed host leaves nothing ------- */
+
+static void InputChecks(void)
+{
+    InstallHooks();
+    WriteBytes(PathOf("self.raw"), NikonRaw);
+    WriteBytes(PathOf("self.dc"), "00NMTH V10-70                               1\r\n");
+    int ok = pNikonToDCFile(PathOf("self.raw"), PathOf("self.raw")) == 0 &&
+             SameText(PathOf("self.raw"), NikonRaw) &&
+             pNikonToKELFile(PathOf("self.raw"), PathOf("self.raw")) == 0 &&
+             SameText(PathOf("self.raw"), NikonRaw);
+    Check(ok && TemporaryFilesLeft() == 0,
+          "a conversion whose output is its input returns 0 and leaves the input as it was");
+    char through[MAX_PATH * 2];
+    snprintf(through, sizeof through, "%s\\..\\%s\\self.raw", Dir, strrchr(Dir, '\\') + 1);
+    Check(pNikonToFieldLedgerFile(PathOf("self.raw"), through, 1130) == 0 &&
+              SameText(PathOf("self.raw"), NikonRaw),
+          "the same file through \"..\" is refused too (%s)", through);
+    /* A hard link is the same file under another name. */
+    DeleteFileA(PathOf("hard.xml"));
+    if (CreateHardLinkA(PathOf("hard.xml"), PathOf("self.raw"), NULL))
+        Check(pNikonToFieldLedgerFile(PathOf("self.raw"), PathOf("hard.xml"), 1100) == 0 &&
+                  SameText(PathOf("self.raw"), NikonRaw),
+              "a hard link to the input is refused");
+    else
+        printf("skipped: no hard links here (%lu)\n", (unsigned long)GetLastError());
+    Check(pDCFileToNikon(PathOf("self.dc"), PathOf("self.dc")) == 0 &&
+              SameText(PathOf("self.dc"), "00NMTH V10-70                               1\r\n"),
+          "DCFileToNikon into its own input returns 0 and leaves it as it was");
+}
+
+/* The child: one FieldLedger conversion, ended by the host half-way. */
+static int ConvertChild(const char *dllPath, const char *input, const char *output)
+{
+    HMODULE dll = LoadLibraryA(dllPath);
+    FieldLedgerExportFn convert =
+        dll ? (FieldLedgerExportFn)(void (*)(void))GetProcAddress(dll, "NikonToFieldLedgerFile")
+            : NULL;
+    if (!convert)
+        return 3;
+    return convert(input, output, 1130) == -1 ? 0 : 2;
+}
+
+/* A job of many lines, long enough to be ended half-way. */
+static void WriteLargeJob(const char *path, int observations)
+{
+    FILE *f = fopen(path, "wb");
+    if (!f) {
+        printf("cannot write %s\n", path);
+        exit(2);
+    }
+    fputs("CO,Nikon RAW data format V2.00\r\n"
+          "CO,LARGE <JOB> Created 12-Mar-2003 14:38:20\r\n"
+          "ST,1,,2,,1.550,45.0000,0.0000\r\n",
+          f);
+    for (int i = 0; i < observations; ++i)
+        fprintf(f, "SS,%d,1.500,25.340,123.4530,91.1230,14:41:10,EDGE\r\n", 1000 + i);
+    fclose(f);
+}
+
+/* The host ends a process in the middle of a large conversion, as the task
+ * manager or a crash would: the temporary output, marked for deletion while
+ * it is open, goes with the process, and the earlier output stays. */
+static void KillChecks(const char *dllPath)
+{
+    WriteLargeJob(PathOf("large.raw"), 400000);
+    WriteBytes(PathOf("large.xml"), "earlier\r\n");
+    char exe[MAX_PATH], command[MAX_PATH * 8];
+    GetModuleFileNameA(NULL, exe, sizeof exe);
+    snprintf(command, sizeof command, "\"%s\" \"%s\" convert \"%s\" \"%s\"", exe, dllPath,
+             PathOf("large.raw"), PathOf("large.xml"));
+    STARTUPINFOA si;
+    PROCESS_INFORMATION pi;
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
+        Check(0, "the converting child starts (%lu)", (unsigned long)GetLastError());
+        return;
+    }
+    /* The moment: its temporary output is there and growing. */
+    int seen = 0, running = 1;
+    for (int i = 0; i < 60000 && running; ++i) {
+        if (TemporaryFilesLeft() > 0 && ++seen == 200)
+            break;
+        running = WaitForSingleObject(pi.hProcess, 1) == WAIT_TIMEOUT;
+    }
+    Check(running && seen >= 200, "the child's conversion is under way (its temporary file is "
+                                  "there) when the host ends it");
+    TerminateProcess(pi.hProcess, 9);
+    WaitForSingleObject(pi.hProcess, 30000);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    /* The system closes the ended process's handles: a moment, at most. */
+    int left = TemporaryFilesLeft();
+    for (int i = 0; i < 100 && left > 0; ++i) {
+        Sleep(50);
+        left = TemporaryFilesLeft();
+    }
+    Check(code == 9 && left == 0 && SameText(PathOf("large.xml"), "earlier\r\n"),
+          "a process ended in the middle of a conversion leaves no temporary file and the "
+          "earlier output as it was (exit code %lu, %d temporary file(s) left)",
+          (unsigned long)code, left);
+    DeleteFileA(PathOf("large.raw"));
+
+    /* Not ended, the same conversion keeps its file. */
+    WriteLargeJob(PathOf("small.raw"), 1000);
+    int converted = pNikonToFieldLedgerFile(PathOf("small.raw"), PathOf("large.xml"), 1130);
+    char *written = ReadBytes(PathOf("large.xml"));
+    int replaced = written && strncmp(written, "<?xml", 5) == 0;
+    free(written);
+    Check(converted == -1 && replaced && TemporaryFilesLeft() == 0,
+          "a conversion that ends well keeps its output, the temporary file unmarked");
 }
 
 /* ---- one conversion at a time ------------------------------------------- */
@@ -848,6 +966,8 @@ int main(int argc, char **argv)
 {
     const char *dllPath = argc > 1 ? argv[1] : "rawbridge.dll";
     const char *mode = argc > 2 ? argv[2] : "all";
+    if (strcmp(mode, "convert") == 0 && argc > 4)
+        return ConvertChild(dllPath, argv[3], argv[4]);
     int basic = strcmp(mode, "dialogs") != 0, dialogs = strcmp(mode, "basic") != 0;
     MainThreadId = GetCurrentThreadId();
 
@@ -887,6 +1007,8 @@ int main(int argc, char **argv)
     if (basic) {
         NikonChecks();
         UploadChecks();
+        InputChecks();
+        KillChecks(dllPath);
         LockChecks();
         RegistryChecks();
     }

@@ -240,6 +240,68 @@ void OutputFileChecks()
               WriteWholeFile("NUL", "gone\r\n"),
           "the NUL device is written straight");
 
+    // The output is never the input: the same file by identity (volume
+    // serial number and file index), whatever name reaches it.
+    platform::FileIdentity same = platform::IdentityOf(file);
+    Check(same.Known && platform::IdentityOf(dir + "\\.\\job.dc") == same &&
+              !(platform::IdentityOf(dir) == same) && !platform::IdentityOf(dir + "\\x").Known,
+          "a file has one identity under every spelling of its name");
+    std::string hard = dir + "\\hard.dc";
+    if (::CreateHardLinkA(hard.c_str(), file.c_str(), nullptr)) {
+        Check(platform::IdentityOf(hard) == same, "a hard link is the same file");
+        ClearFailureReason();
+        bool refused = !WriteWholeFile(hard, "lost\r\n", {file});
+        Check(refused && ReadAll(file) == "new\r\n" &&
+                  FailureReason() == "'" + hard + "' is the input file; not replaced",
+              "an output that is the input through a hard link is refused (" + FailureReason() +
+                  ")");
+        ::DeleteFileA(hard.c_str());
+    } else {
+        std::printf("skipped: no hard links here\n");
+    }
+    ClearFailureReason();
+    bool refused = !WriteWholeFile(dir + "\\..\\" + dir.substr(dir.rfind('\\') + 1) + "\\job.dc",
+                                   "lost", {file});
+    Check(refused && ReadAll(file) == "new\r\n" &&
+              FailureReason().find("is the input file; not replaced") != std::string::npos,
+          "an output that is the input through .. is refused (" + FailureReason() + ")");
+
+    // Disks and partitions are what POSIX calls block devices: never
+    // written (the names are only looked at).
+    bool disks = true;
+    for (const char *disk :
+         {"\\\\.\\PhysicalDrive0", "\\\\.\\C:", "//./c:", "\\\\?\\C:", "\\\\.\\HarddiskVolume1",
+          "\\\\.\\CdRom0", "\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}"})
+        disks =
+            disks && platform::InspectOutputName(disk).Kind == platform::OutputKind::BlockDevice;
+    Check(disks, "disk and volume device names are block devices");
+    Check(platform::InspectOutputName("\\\\?\\" + file).Kind == platform::OutputKind::RegularFile &&
+              platform::InspectOutputName("\\\\.\\pipe\\x").Kind == platform::OutputKind::Stream,
+          "a long path and a pipe are no block devices");
+    if (platform::InspectOutputName("\\\\.\\PhysicalDrive0").Kind ==
+        platform::OutputKind::BlockDevice) {
+        ClearFailureReason();
+        bool written = WriteWholeFile("\\\\.\\PhysicalDrive0", "x");
+        Check(!written && FailureReason().find("is a block device") != std::string::npos,
+              "a block device is refused (" + FailureReason() + ")");
+    }
+
+    // The temporary file is marked for deletion while it is written, and
+    // kept once the conversion succeeded.
+    {
+        ReplacementFile temporary;
+        Check(temporary.Create(file) && !temporary.TemporaryName().empty(),
+              "the temporary file has a name beside the target");
+        temporary.Write("kept\r\n");
+        Check(temporary.Commit() && ReadAll(file) == "kept\r\n",
+              "a committed temporary file is unmarked and moved into place");
+        ReplacementFile discarded;
+        Check(discarded.Create(file), "a second temporary file is made");
+        discarded.Write("lost\r\n");
+        discarded.Discard();
+        Check(ReadAll(file) == "kept\r\n", "a discarded one leaves the target as it was");
+    }
+
     WIN32_FIND_DATAA found;
     int entries = 0;
     HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &found);

@@ -15,6 +15,10 @@ int ConvertDCToNikon(const std::string &inputFileName, const std::string &output
     std::vector<std::string> lines = LoadLines(inputFileName);
     if (lines.empty())
         return 0;
+    // Refused before the point name question, which would be asked for
+    // nothing; the output file checks again when it is made.
+    if (IsAnInputFile(outputFileName, {inputFileName}))
+        throw IoError(FailureReason());
     PointNameScan scan = ScanPointNames(lines);
     bool keepAlphaNames = true;
     if (scan.AlphaFound) {
@@ -32,7 +36,7 @@ int ConvertDCToNikon(const std::string &inputFileName, const std::string &output
         bytes += line;
         bytes += upload::LineEnd;
     }
-    if (!WriteWholeFile(outputFileName, bytes))
+    if (!WriteWholeFile(outputFileName, bytes, {inputFileName}))
         throw IoError("cannot write " + outputFileName);
     return static_cast<int>(upload.size());
 }
