@@ -1,5 +1,6 @@
 // Conversion throughput on generated jobs of both profiles (see generate_raw.cpp).
-// Run: build/bench/convert_bench. The figures against the I/O floor and the
+// Run: build/bench/convert_bench (the load, the line index and the number
+// formatting too, each on its own). The figures against the I/O floor and the
 // peak memory come from scripts/bench.sh.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "nikon/line_index.h"
 #include "rawbridge.h"
+#include "util/lines.h"
+#include "util/number.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +51,45 @@ void BM_Convert(benchmark::State &state, int (*convert)(const char *, const char
     fs::remove(out);
 }
 
+// The load of a conversion: the job read whole and split into lines, and
+// the index of the lines the reader looks for.
+void BM_LoadLines(benchmark::State &state)
+{
+    const std::string &in = Input("typical", state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawbridge::LoadTextLines(in).Lines().size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_LineIndex(benchmark::State &state)
+{
+    const rawbridge::TextLines lines = rawbridge::LoadTextLines(Input("typical", state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawbridge::LineIndex(lines.Lines()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Field readings as the output formats write them: metres to 3 decimals,
+// radians to 13.
+void BM_FormatFixed(benchmark::State &state)
+{
+    const int decimals = static_cast<int>(state.range(0));
+    char out[rawbridge::FixedShortLength];
+    double value = 1234.5678;
+    std::size_t total = 0;
+    for (auto _ : state) {
+        total += rawbridge::FormatFixedShort(value, decimals, out);
+        value += 0.0137;
+    }
+    benchmark::DoNotOptimize(total);
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
+
+BENCHMARK(BM_LoadLines)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineIndex)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatFixed)->Arg(3)->Arg(13);
 
 BENCHMARK_CAPTURE(BM_Convert, dc_typical, NikonToDCFile, "typical")
     ->Arg(250000)

@@ -23,7 +23,10 @@ constexpr unsigned CodeKey(char first, char second)
 
 // Which pairs of adjacent characters a text holds, as bits of one word: a
 // word whose pairs are not all there cannot be in the text, so most of the
-// keyword searches of a comment end without looking at it.
+// keyword searches of a comment end without looking at it. It buys the
+// reading thread of the 100,000-line typical KEL conversion, the longer of
+// its two, 156 against 161 million instructions (callgrind), and the whole
+// adversarial conversions 6% of theirs.
 constexpr std::uint64_t PairBit(char first, char second)
 {
     return std::uint64_t{1} << ((static_cast<unsigned char>(first) * 31U +

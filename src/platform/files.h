@@ -70,11 +70,6 @@ std::FILE *OpenForReading(const std::string &path);
 // when the read fails, LastErrorText then telling why on the calling thread.
 long long ReadFileAt(std::FILE *file, char *to, std::size_t length, unsigned long long offset);
 
-// Lets the system back the whole large pages inside [data, data + size),
-// memory of this process not touched yet, with large pages; nothing where it
-// has none.
-void AdviseLargePages(void *data, std::size_t size);
-
 // Room for the bytes of a file read whole: not cleared first (each byte is
 // written once, by the read), and a large one laid out so that the system
 // may back it with large pages, which take far fewer page faults to fill.

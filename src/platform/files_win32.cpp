@@ -222,9 +222,6 @@ long long ReadFileAt(std::FILE *file, char *to, std::size_t length, unsigned lon
     return -1;
 }
 
-// Large pages need a privilege that programs seldom hold: plain pages.
-void AdviseLargePages(void *, std::size_t) {}
-
 // Large pages need a privilege that programs seldom hold: a plain block.
 ReadBuffer::ReadBuffer(std::size_t size) : FSize(size)
 {

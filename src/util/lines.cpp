@@ -233,7 +233,6 @@ std::vector<std::string_view> SplitLineViewsInChunks(std::string_view text, std:
         at[i + 1] += at[i];
     std::vector<std::string_view> lines;
     lines.reserve(at[chunks]);
-    platform::AdviseLargePages(lines.data(), at[chunks] * sizeof(std::string_view));
     lines.resize(at[chunks]);
     RunChunks(chunks, [&](std::size_t i) {
         std::string_view *out = lines.data() + at[i], *const end = lines.data() + at[i + 1];

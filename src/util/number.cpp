@@ -8,13 +8,6 @@
 #include <string>
 #include <system_error>
 
-// The steps of the common number paths go inline into their callers.
-#if defined(__GNUC__)
-#define RAWBRIDGE_HOT_INLINE [[gnu::always_inline]] inline
-#else
-#define RAWBRIDGE_HOT_INLINE inline
-#endif
-
 namespace rawbridge {
 
 namespace {
@@ -227,204 +220,79 @@ constexpr std::uint64_t PowersOfTen[20] = {1ULL,
                                            100000000000000000ULL,
                                            1000000000000000000ULL,
                                            10000000000000000000ULL};
-constexpr std::uint64_t TenTo17 = PowersOfTen[17];
-constexpr std::uint64_t TenTo18 = PowersOfTen[18];
-constexpr std::uint64_t TenTo19 = PowersOfTen[19];
 
-// A positive finite magnitude rounded to 18 significant digits, halves away
-// from zero on its exact binary value: magnitude ~ Digits x 10^(Exponent -
-// 18), Digits from 10^17 to 10^18 - 1 (Exponent is the count of digits before
-// the point, as in 0.d1d2d3... x 10^Exponent).
+// The exact path. A positive finite magnitude rounded to 18 significant
+// digits, halves away from zero on its exact binary value, as digits without
+// trailing zeros ("" for zero) and the count of digits before the point
+// (0.d1d2d3... x 10^Exponent).
 struct Significand {
-    std::uint64_t Digits = 0;
+    std::string Digits;
     int Exponent = 0;
 };
 
-// The exact decimal expansion (767 significant digits hold any double).
-Significand ExactSignificand(double magnitude)
+// From the exact decimal expansion (767 significant digits hold any double).
+Significand SignificandOf(double magnitude)
 {
+    Significand r;
+    if (magnitude == 0.0)
+        return r;
     char buf[900];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 780);
     std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     std::size_t e = sci.find('e');
-    std::string all;
-    all.push_back(sci[0]);
-    all.append(sci.substr(2, e - 2));
+    r.Digits.push_back(sci[0]);
+    r.Digits.append(sci.substr(2, e - 2));
     int exp10 = 0;
     std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
                     exp10);
-    Significand r;
     r.Exponent = exp10 + 1;
-    RoundSignificand(all, r.Exponent, 18);
-    all.resize(18, '0');
-    for (char c : all)
-        r.Digits = r.Digits * 10 + static_cast<std::uint64_t>(c - '0');
+    RoundSignificand(r.Digits, r.Exponent, 18);
+    while (!r.Digits.empty() && r.Digits.back() == '0')
+        r.Digits.pop_back();
     return r;
 }
 
-#if defined(__SIZEOF_INT128__)
-unsigned __int128 PowerOfTen(int s)
+// The fixed text of the 18 significant digits, digit by digit.
+void AppendExactFixed(std::string &out, bool negative, const Significand &r, int decimals)
 {
-    if (s < 20)
-        return PowersOfTen[s];
-    return static_cast<unsigned __int128>(PowersOfTen[19]) * PowersOfTen[s - 19];
-}
-
-// floor(m x 2^b x 10^s) for 0 <= s <= 22, or false when it might not fit.
-bool ScaledFloor(std::uint64_t m, int b, int s, unsigned __int128 &q)
-{
-    const unsigned __int128 p = PowerOfTen(s);
-    if (b >= 0) {
-        if (b > 11) // beyond 2^64 the magnitude has no 19-digit floor here
-            return false;
-        q = (static_cast<unsigned __int128>(m) << b) * p;
-        return true;
+    std::string digits = r.Digits;
+    int exponent = r.Exponent;
+    const long long keep = static_cast<long long>(exponent) + decimals;
+    int count = static_cast<int>(digits.size());
+    if (keep >= 0 && keep < count && digits[static_cast<std::size_t>(keep)] >= '5') {
+        int i = static_cast<int>(keep);
+        while (i > 0 && digits[static_cast<std::size_t>(i - 1)] == '9')
+            --i;
+        if (i == 0) {
+            digits.assign(1, '1');
+            ++exponent;
+        } else {
+            ++digits[static_cast<std::size_t>(i - 1)];
+            digits.resize(static_cast<std::size_t>(i));
+        }
+    } else if (keep < count) {
+        digits.resize(keep < 0 ? 0 : static_cast<std::size_t>(keep));
     }
-    // m < 2^53 and p <= 10^22 < 2^74: the product fits in 128 bits. Below
-    // 10^20 it is one multiplication of two 64-bit numbers.
-    unsigned __int128 product = s < 20 ? static_cast<unsigned __int128>(m) * PowersOfTen[s]
-                                       : static_cast<unsigned __int128>(m) * p;
-    q = -b >= 128 ? 0 : product >> -b;
-    return true;
-}
-
-// From the first 19 significant digits of the exact value (only the 19th
-// decides the rounding of the 18th); false when the magnitude is out of the
-// range this covers (below about 1e-4, or 1e19 and above).
-bool FastSignificand(double magnitude, Significand &r)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    const int biased = static_cast<int>(bits >> 52);
-    if (biased == 0) // subnormal: far below what this path covers
-        return false;
-    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const int b = biased - 1075; // magnitude = m x 2^b exactly, 2^(b+52) <= magnitude
-    // The decimal order of the magnitude from its binary one (78913 / 2^18
-    // is a little below log10 2): right or one too small; the loop below
-    // settles it.
-    int order = (b + 52) * 78913 >> 18;
-    // One step up where the magnitude plainly reaches the next power of ten
-    // (only a hint: the loop checks it).
-    static constexpr double Powers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,
-                                        1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
-    if (order >= -5 && order <= 19 && magnitude >= Powers[order + 5])
-        ++order;
-    int s = 18 - order;
-    unsigned __int128 q = 0;
-    for (int tries = 0;; ++tries) {
-        if (tries == 4 || s < 0 || s > 22 || !ScaledFloor(m, b, s, q))
-            return false;
-        if (q >= TenTo19)
-            --s;
-        else if (q < TenTo18)
-            ++s;
-        else
-            break;
+    auto at = [&](long long i) {
+        return i >= 0 && i < static_cast<long long>(digits.size())
+                   ? digits[static_cast<std::size_t>(i)]
+                   : '0';
+    };
+    if (negative && !digits.empty())
+        out += '-';
+    if (exponent <= 0)
+        out += '0';
+    for (int i = 0; i < exponent; ++i)
+        out += at(i);
+    if (decimals > 0) {
+        out += '.';
+        for (int j = 0; j < decimals; ++j)
+            out += at(static_cast<long long>(exponent) + j);
     }
-    auto first19 = static_cast<std::uint64_t>(q);
-    r.Exponent = 19 - s;
-    r.Digits = first19 / 10 + (first19 % 10 >= 5 ? 1 : 0);
-    if (r.Digits == TenTo18) {
-        r.Digits = TenTo17;
-        ++r.Exponent;
-    }
-    return true;
-}
-#else
-// Without 128-bit integers every value takes the exact path.
-bool FastSignificand(double, Significand &)
-{
-    return false;
-}
-#endif
-
-Significand SignificandOf(double magnitude)
-{
-    Significand r;
-    if (!FastSignificand(magnitude, r))
-        r = ExactSignificand(magnitude);
-    return r;
-}
-
-constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324"
-                         "25262728293031323334353637383940414243444546474849"
-                         "50515253545556575859606162636465666768697071727374"
-                         "75767778798081828384858687888990919293949596979899";
-
-// Writes the eight digits of n < 10^8 ending just before end.
-void WriteEightDigits(char *end, std::uint32_t n)
-{
-    for (int i = 0; i < 4; ++i) {
-        end -= 2;
-        std::memcpy(end, Pairs + 2 * (n % 100), 2);
-        n /= 100;
-    }
-}
-
-// The eight digits of n < 10^8 at out: split into halves, quarters and
-// single digits side by side in one 64-bit word (each step a division by a
-// constant through a multiplication that no neighbour can overflow into).
-RAWBRIDGE_HOT_INLINE void EightDigits(char *out, std::uint32_t n)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        const std::uint64_t halves = n / 10000 | static_cast<std::uint64_t>(n % 10000) << 32;
-        const std::uint64_t high = (halves * 10486 >> 20) & 0x0000007F0000007FULL;
-        const std::uint64_t quarters = high | (halves - high * 100) << 16;
-        const std::uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000FULL;
-        const std::uint64_t digits = (tens | (quarters - tens * 10) << 8) + 0x3030303030303030ULL;
-        std::memcpy(out, &digits, sizeof digits);
-    } else {
-        WriteEightDigits(out + 8, n);
-    }
-}
-
-// Writes n in decimal ending just before end; returns where it begins.
-char *WriteDecimal(char *end, std::uint64_t n)
-{
-    while (n >= 100000000) {
-        WriteEightDigits(end, static_cast<std::uint32_t>(n % 100000000));
-        end -= 8;
-        n /= 100000000;
-    }
-    auto small = static_cast<std::uint32_t>(n);
-    while (small >= 100) {
-        end -= 2;
-        std::memcpy(end, Pairs + 2 * (small % 100), 2);
-        small /= 100;
-    }
-    if (small >= 10) {
-        end -= 2;
-        std::memcpy(end, Pairs + 2 * small, 2);
-    } else {
-        *--end = static_cast<char>('0' + small);
-    }
-    return end;
-}
-
-// Writes exactly count digits of n (with leading zeros) ending just before
-// end; n has no more digits than that.
-void WriteDigits(char *end, std::uint64_t n, int count)
-{
-    while (count >= 8) {
-        WriteEightDigits(end, static_cast<std::uint32_t>(n % 100000000));
-        end -= 8;
-        n /= 100000000;
-        count -= 8;
-    }
-    auto small = static_cast<std::uint32_t>(n);
-    for (; count >= 2; count -= 2) {
-        end -= 2;
-        std::memcpy(end, Pairs + 2 * (small % 100), 2);
-        small /= 100;
-    }
-    if (count == 1)
-        *--end = static_cast<char>('0' + small);
 }
 
 // The count of decimal digits of n (1 for 0).
-RAWBRIDGE_HOT_INLINE int DecimalLength(std::uint64_t n)
+int DecimalLength(std::uint64_t n)
 {
     const int bits = 64 - std::countl_zero(n | 1);
     int d = (bits * 1233) >> 12; // bits x log10 2, a little under
@@ -438,7 +306,7 @@ struct Wide {
     std::uint64_t High = 0, Low = 0;
 };
 
-RAWBRIDGE_HOT_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b)
+Wide Multiply(std::uint64_t a, std::uint64_t b)
 {
 #if defined(__SIZEOF_INT128__)
     const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
@@ -466,16 +334,20 @@ constexpr std::uint64_t HalfUnits[19] = {
     HalfUnitAt(10), HalfUnitAt(11), HalfUnitAt(12), HalfUnitAt(13), HalfUnitAt(14),
     HalfUnitAt(15), HalfUnitAt(16), HalfUnitAt(17), HalfUnitAt(18)};
 
-// The common case of ScaledRounded(SignificandOf(magnitude), decimals), in
-// one step from the exact value: a positive magnitude below 10^17 with up to
-// 19 decimals. With q = floor(magnitude x 10^decimals) and F the fraction
-// left, q has L digits and the 18 significant digits end j = 18 - L places
-// after the last decimal. Rounding there first and then at the last decimal
-// (both halves away from zero) goes up exactly when F >= 1/2 - 10^-j / 2
-// (for j = 0 when F >= 1/2). F is known to 64 bits, which settles that but
-// for a fraction within 2^-64 of the bound: false then, and for every value
-// out of this range, so that the digit-string path decides.
-RAWBRIDGE_HOT_INLINE bool FastScaled(double magnitude, int decimals, std::uint64_t &n)
+// The fast path: the digits the exact path writes, as one whole number n of
+// units of 10^-decimals, found in one step from the binary value, for a
+// positive magnitude below 10^17 with up to 19 decimals. With q =
+// floor(magnitude x 10^decimals) and F the fraction left, q has L digits and
+// the 18 significant digits end j = 18 - L places after the last decimal.
+// Rounding there first and then at the last decimal (both halves away from
+// zero) goes up exactly when F >= 1/2 - 10^-j / 2 (for j = 0 when F >= 1/2).
+// F is known to 64 bits, which settles that but for a fraction within 2^-64
+// of the bound: false then, and for every value out of this range, so that
+// the exact path decides.
+// It buys every number of the conversions: 30 ns against 240 ns on the exact
+// path (BM_FormatFixed of build/bench/convert_bench), the 100,000-line typical
+// KEL conversion 316 against 846 million instructions (callgrind).
+bool FastScaled(double magnitude, int decimals, std::uint64_t &n)
 {
     if (decimals > 19 || !(magnitude < 1e17))
         return false;
@@ -521,115 +393,33 @@ RAWBRIDGE_HOT_INLINE bool FastScaled(double magnitude, int decimals, std::uint64
     return true;
 }
 
-template <int K> std::uint64_t DividedBy(std::uint64_t n)
+// The eight digits of n < 10^8 at out: split into halves, quarters and
+// single digits side by side in one 64-bit word (each step a division by a
+// constant through a multiplication that no neighbour can overflow into).
+void EightDigits(char *out, std::uint32_t n)
 {
-    return n / PowersOfTen[K];
-}
-
-// n / 10^k for 1 <= k <= 18, each a division by a constant (a multiplication).
-std::uint64_t DividedByPowerOfTen(std::uint64_t n, int k)
-{
-    switch (k) {
-    case 1: return DividedBy<1>(n);
-    case 2: return DividedBy<2>(n);
-    case 3: return DividedBy<3>(n);
-    case 4: return DividedBy<4>(n);
-    case 5: return DividedBy<5>(n);
-    case 6: return DividedBy<6>(n);
-    case 7: return DividedBy<7>(n);
-    case 8: return DividedBy<8>(n);
-    case 9: return DividedBy<9>(n);
-    case 10: return DividedBy<10>(n);
-    case 11: return DividedBy<11>(n);
-    case 12: return DividedBy<12>(n);
-    case 13: return DividedBy<13>(n);
-    case 14: return DividedBy<14>(n);
-    case 15: return DividedBy<15>(n);
-    case 16: return DividedBy<16>(n);
-    case 17: return DividedBy<17>(n);
-    default: return DividedBy<18>(n);
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t halves = n / 10000 | static_cast<std::uint64_t>(n % 10000) << 32;
+        const std::uint64_t high = (halves * 10486 >> 20) & 0x0000007F0000007FULL;
+        const std::uint64_t quarters = high | (halves - high * 100) << 16;
+        const std::uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000FULL;
+        const std::uint64_t digits = (tens | (quarters - tens * 10) << 8) + 0x3030303030303030ULL;
+        std::memcpy(out, &digits, sizeof digits);
+    } else {
+        for (int i = 8; i-- > 0; n /= 10)
+            out[i] = static_cast<char>('0' + n % 10);
     }
 }
 
-// The value rounded to the decimals (halves away from zero), as a whole
-// number of units of 10^-decimals; false when that has more than 19 digits.
-bool ScaledRounded(const Significand &r, int decimals, std::uint64_t &n)
-{
-    const long long keep = static_cast<long long>(r.Exponent) + decimals; // digits written
-    if (r.Digits == 0 || keep < 0) {
-        n = 0;
-        return true;
-    }
-    if (keep > 19)
-        return false;
-    if (keep >= 18) {
-        n = keep == 18 ? r.Digits : r.Digits * 10;
-        return true;
-    }
-    const int cut = 18 - static_cast<int>(keep);
-    n = DividedByPowerOfTen(r.Digits, cut);
-    if (r.Digits - n * PowersOfTen[cut] >= 5 * PowersOfTen[cut - 1])
-        ++n;
-    return true;
-}
-
-// The 18 digits without trailing zeros.
-std::string SignificantText(const Significand &r)
-{
-    char buf[20];
-    char *begin = WriteDecimal(buf + 18, r.Digits);
-    std::string digits(begin, buf + 18);
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    return digits;
-}
-
-// The fixed text of a value too long for the whole-number form: digit by
-// digit from the 18 significant ones.
-void AppendLongFixed(std::string &out, bool negative, const Significand &r, int decimals)
-{
-    std::string digits = SignificantText(r);
-    int exponent = r.Exponent;
-    const long long keep = static_cast<long long>(exponent) + decimals;
-    int count = static_cast<int>(digits.size());
-    if (keep >= 0 && keep < count && digits[static_cast<std::size_t>(keep)] >= '5') {
-        int i = static_cast<int>(keep);
-        while (i > 0 && digits[static_cast<std::size_t>(i - 1)] == '9')
-            --i;
-        if (i == 0) {
-            digits.assign(1, '1');
-            ++exponent;
-        } else {
-            ++digits[static_cast<std::size_t>(i - 1)];
-            digits.resize(static_cast<std::size_t>(i));
-        }
-    } else if (keep < count) {
-        digits.resize(keep < 0 ? 0 : static_cast<std::size_t>(keep));
-    }
-    auto at = [&](long long i) {
-        return i >= 0 && i < static_cast<long long>(digits.size())
-                   ? digits[static_cast<std::size_t>(i)]
-                   : '0';
-    };
-    if (negative && !digits.empty())
-        out += '-';
-    if (exponent <= 0)
-        out += '0';
-    for (int i = 0; i < exponent; ++i)
-        out += at(i);
-    if (decimals > 0) {
-        out += '.';
-        for (int j = 0; j < decimals; ++j)
-            out += at(static_cast<long long>(exponent) + j);
-    }
-}
-
-// The text of n units of 10^-decimals at out: the decimals, the point, the
-// whole part (at least one digit) and the sign (none when every digit is
-// zero), written from the end. Its length.
-// It may write anywhere in the room of FixedShortLength bytes at out.
-RAWBRIDGE_HOT_INLINE std::size_t WriteScaled(char *out, bool negative, std::uint64_t n,
-                                             int decimals)
+// The text of n units of 10^-decimals at out, n of at most 19 digits and
+// decimals at most 19 (or n zero and decimals at most 40): the sign (none
+// when n is zero), the whole part (at least one digit), the point and the
+// decimals. Its length (0 for more than 20 digits). It may write anywhere in the room of
+// FixedShortLength bytes at out.
+// Writing eight digits at a time buys the 100,000-line typical KEL
+// conversion 316 against 361 million instructions digit by digit
+// (callgrind).
+std::size_t WriteScaled(char *out, bool negative, std::uint64_t n, int decimals)
 {
     if (n == 0) { // "0", "0.000"
         out[0] = '0';
@@ -639,53 +429,34 @@ RAWBRIDGE_HOT_INLINE std::size_t WriteScaled(char *out, bool negative, std::uint
         std::memset(out + 2, '0', static_cast<std::size_t>(decimals));
         return static_cast<std::size_t>(decimals) + 2;
     }
-    const bool sign = negative && n != 0;
+    const bool sign = negative;
     const int digits = DecimalLength(n);
     const int total = digits > decimals ? digits : decimals + 1;
-    const std::size_t length =
-        (sign ? 1 : 0) + static_cast<std::size_t>(total) + (decimals > 0 ? 1 : 0);
-    if (total <= 20) {
-        // The last 8, 16 or 24 digits of n (leading zeros included) end at
-        // the middle of text; the whole part and the decimals are copied
-        // from there in pieces of a fixed size, which may carry bytes past
-        // their end that the next piece or the caller overwrites.
-        constexpr int Piece = 24;
-        char text[2 * Piece] = {};
-        char *end = text + Piece;
-        std::uint64_t rest = n;
-        for (int written = 0; written < total; written += 8) {
-            end -= 8;
-            EightDigits(end, static_cast<std::uint32_t>(rest % 100000000));
-            rest /= 100000000;
-        }
-        const char *first = text + Piece - total;
-        char *w = out + (sign ? 1 : 0);
-        out[0] = '-';
-        const int whole = total - decimals;
-        std::memcpy(w, first, Piece);
-        if (decimals > 0) {
-            w[whole] = '.';
-            std::memcpy(w + whole + 1, first + whole, Piece);
-        }
-        return length;
+    if (total > 20)
+        return 0;
+    // The last 8, 16 or 24 digits of n (leading zeros included) end at the
+    // middle of text; the whole part and the decimals are copied from there
+    // in pieces of a fixed size, which may carry bytes past their end that
+    // the next piece or the caller overwrites.
+    constexpr int Piece = 24;
+    char text[2 * Piece] = {};
+    char *end = text + Piece;
+    std::uint64_t rest = n;
+    for (int written = 0; written < total; written += 8) {
+        end -= 8;
+        EightDigits(end, static_cast<std::uint32_t>(rest % 100000000));
+        rest /= 100000000;
     }
-    char *w = out + length;
-    std::uint64_t whole = n;
+    const char *first = text + Piece - total;
+    char *w = out + (sign ? 1 : 0);
+    out[0] = '-';
+    const int whole = total - decimals;
+    std::memcpy(w, first, Piece);
     if (decimals > 0) {
-        std::uint64_t fraction = n;
-        whole = 0;
-        if (decimals < 19) {
-            whole = DividedByPowerOfTen(n, decimals);
-            fraction = n - whole * PowersOfTen[decimals];
-        }
-        WriteDigits(w, fraction, decimals);
-        w -= decimals;
-        *--w = '.';
+        w[whole] = '.';
+        std::memcpy(w + whole + 1, first + whole, Piece);
     }
-    WriteDecimal(w, whole);
-    if (sign)
-        out[0] = '-';
-    return length;
+    return (sign ? 1 : 0) + static_cast<std::size_t>(total) + (decimals > 0 ? 1 : 0);
 }
 
 } // namespace
@@ -694,40 +465,12 @@ std::size_t FormatFixedShort(double value, int decimals, char *out)
 {
     if (!std::isfinite(value) || decimals > 40)
         return 0;
-    if (decimals < 0)
-        decimals = 0;
-    const bool negative = std::signbit(value);
-    const double magnitude = std::fabs(value);
+    decimals = decimals < 0 ? 0 : decimals;
     std::uint64_t n = 0;
+    const double magnitude = std::fabs(value);
     if (magnitude == 0.0 || FastScaled(magnitude, decimals, n))
-        return WriteScaled(out, negative, n, decimals);
-    const Significand r = SignificandOf(magnitude);
-    if (r.Exponent > 18)
-        return 0;
-    if (ScaledRounded(r, decimals, n))
-        return WriteScaled(out, negative, n, decimals);
-    // More than 19 digits written: all 18 significant ones are kept, and
-    // zeros follow them (at most 18 + 40 digits), then the point goes in.
-    char buf[FixedShortLength];
-    char *const end = buf + sizeof buf;
-    const int zeros = r.Exponent + decimals - 18;
-    char *begin = end - zeros;
-    std::memset(begin, '0', static_cast<std::size_t>(zeros));
-    begin = WriteDecimal(begin, r.Digits);
-    while (end - begin < decimals + 1)
-        *--begin = '0';
-    char *const point = end - decimals;
-    char *w = out;
-    if (negative)
-        *w++ = '-';
-    std::memcpy(w, begin, static_cast<std::size_t>(point - begin));
-    w += point - begin;
-    if (decimals > 0) {
-        *w++ = '.';
-        std::memcpy(w, point, static_cast<std::size_t>(decimals));
-        w += decimals;
-    }
-    return static_cast<std::size_t>(w - out);
+        return WriteScaled(out, std::signbit(value), n, decimals);
+    return 0;
 }
 
 void AppendFixed(std::string &out, double value, int decimals)
@@ -739,55 +482,34 @@ void AppendFixed(std::string &out, double value, int decimals)
     }
     if (!std::isfinite(value))
         return;
-    if (decimals < 0)
-        decimals = 0;
     const bool negative = std::signbit(value);
-    const double magnitude = std::fabs(value);
-    const Significand r = magnitude == 0.0 ? Significand() : SignificandOf(magnitude);
-    if (r.Digits != 0 && r.Exponent > 18) {
-        // General form with up to 18 significant digits: 1E20, -1.5E19.
-        std::string digits = SignificantText(r);
-        if (negative)
-            out += '-';
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += '.';
-            out.append(digits, 1);
-        }
-        out += 'E';
-        char buf[8];
-        auto res = std::to_chars(buf, buf + sizeof buf, r.Exponent - 1);
-        out.append(buf, res.ptr);
+    const Significand r = SignificandOf(std::fabs(value));
+    if (r.Digits.empty() || r.Exponent <= 18) {
+        AppendExactFixed(out, negative, r, decimals < 0 ? 0 : decimals);
         return;
     }
-    AppendLongFixed(out, negative, r, decimals);
+    // General form with up to 18 significant digits: 1E20, -1.5E19.
+    if (negative)
+        out += '-';
+    out += r.Digits[0];
+    if (r.Digits.size() > 1) {
+        out += '.';
+        out.append(r.Digits, 1);
+    }
+    out += 'E';
+    out += std::to_string(r.Exponent - 1);
 }
 
 std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals)
 {
-    if (!std::isfinite(magnitude) || std::signbit(magnitude) || decimals < 0)
-        return std::nullopt;
     std::uint64_t n = 0;
-    if (magnitude == 0.0 || FastScaled(magnitude, decimals, n))
+    if (magnitude == 0.0 || (decimals >= 0 && FastScaled(magnitude, decimals, n)))
         return n;
-    const Significand r = SignificandOf(magnitude);
-    if ((r.Digits != 0 && r.Exponent > 18) || !ScaledRounded(r, decimals, n))
-        return std::nullopt;
-    return n;
+    return std::nullopt;
 }
 
 double FixedReadBack(double value, int decimals)
 {
-    // The text's digits as one whole number: below 2^53 it and the power of
-    // ten are exact doubles, and one division gives the double nearest to
-    // the text, as reading the text does. No "-" when every digit is zero.
-    if (decimals >= 0 && decimals <= 15) {
-        const std::optional<std::uint64_t> digits = FixedDigits(std::fabs(value), decimals);
-        if (digits && *digits < (std::uint64_t{1} << 53)) {
-            const double number = static_cast<double>(*digits) / ExactPowersOfTen[decimals];
-            return std::signbit(value) && *digits != 0 ? -number : number;
-        }
-    }
     return NumberOrNull(FormatFixed(value, decimals));
 }
 

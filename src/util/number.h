@@ -40,20 +40,20 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 // gives the empty text.
 std::string FormatFixed(double value, int decimals);
 // The digits FormatFixed(magnitude, decimals) writes for a magnitude of 0 or
-// more, without the point, as a whole number; none when they are more than
-// 19 or the text would take the exponent form.
+// more, without the point, as a whole number, when the fast path of
+// FormatFixed finds them (below 1e17, at most 19 decimals, not within 2^-64
+// of a rounding bound); none otherwise: FormatFixed then gives the text.
 std::optional<std::uint64_t> FixedDigits(double magnitude, int decimals);
 // FormatFixed written to out, which has room for FixedShortLength bytes, when
-// the text fits there (as every number of the output formats does): its
-// length. 0 when it does not fit, or the text would be empty (the value is
-// not finite): FormatFixed then gives the text. Bytes of the room past the
-// length may be overwritten.
+// the fast path of FormatFixed writes it (as it does nearly every number of
+// the output formats): its length. 0 otherwise: FormatFixed then gives the
+// text. Bytes of the room past the length may be overwritten.
 inline constexpr std::size_t FixedShortLength = 64;
 std::size_t FormatFixedShort(double value, int decimals, char *out);
-// FormatFixed appended to out, with no other allocation.
+// FormatFixed appended to out.
 void AppendFixed(std::string &out, double value, int decimals);
 // NumberOrNull(FormatFixed(value, decimals)): the number that the text reads
-// back as, without making the text for most values.
+// back as.
 double FixedReadBack(double value, int decimals);
 
 // A short decimal text: an optional sign, digits and at most one point, up
