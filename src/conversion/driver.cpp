@@ -58,7 +58,7 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
         SetFailureReason("the input file '" + run.InputFileName + "' is empty");
         return false;
     }
-    // The command's rule, not the specification's (the reader rejects no
+    // The command line's rule, not the library's (the reader rejects no
     // line): no output at all for what is no Nikon job.
     ConversionWatch *watch = CurrentConversionWatch();
     if (watch && watch->RefuseWithoutNikonRecords && !HoldsNikonRecord(input.Lines())) {

@@ -47,8 +47,8 @@ OffsetMeasurement ParseOffsetMeasurement(std::string_view line)
 
 Offsets ParseOffsets(std::string_view line)
 {
-    // "CO,OFFSET" and one separator, then three items split at the blanks
-    // (Part 2.4): a blank after a keyword ends its item, so "LEFT= 1.2" is
+    // "CO,OFFSET" and one separator, then three items split at the blanks:
+    // a blank after a keyword ends its item, so "LEFT= 1.2" is
     // an empty LEFT= (0) and a keyword-less 1.2 for the next offset, which
     // keeps the sign of LEFT=.
     std::string_view s = AfterLabel(line, 10);

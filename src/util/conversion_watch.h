@@ -4,7 +4,7 @@
 // is no Nikon job, and stop (a signal). The library's exports know nothing
 // of it: the caller sets a watch on its own thread before the call and reads
 // it from any thread while the call runs. Without a watch a conversion runs
-// as the specification says.
+// as the exports always have.
 #pragma once
 
 #include <atomic>

@@ -25,7 +25,7 @@ namespace {
 // offsets; the offset comments are notes below 1130 only; a stakeout whose
 // design name of 22 characters makes its code whole, while the design Name
 // is the 16 characters of the deltas' "PT:"; offset items split at every
-// blank, as Part 2.4 reads them: "LEFT= 1.2 OUT=0.5 DOWN=0.1" is Right 0,
+// blank: "LEFT= 1.2 OUT=0.5 DOWN=0.1" is Right 0,
 // Out -1.2 (no keyword: the sign of LEFT=), Up 0 (In 1.2 in the older form),
 // "RIGHT= 0 -1.5" is Out 0 and Up -1.5 (no offset in the older form), and
 // "OFFSET: OUT= 0.927" (the blank after the label skipped) is Out 0.927.

@@ -1,6 +1,6 @@
 // The two requests of the command line through the conversion watch: refuse
 // an input that holds no Nikon record, and stop when told to (a signal).
-// Without a watch the exports convert as the specification says.
+// Without a watch the exports convert as they always have.
 #include <gtest/gtest.h>
 
 #include <atomic>

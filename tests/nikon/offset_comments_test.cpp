@@ -40,7 +40,7 @@ TEST(ParseOffsets, ReadsSignedRightOutAndUp)
         {"CO,OFFSET:left=1.2 in=0.5 down=0.1", -1.2, -0.5, -0.1},
         // Blanks after the separator are skipped.
         {"CO,OFFSET: LEFT=1.2 OUT=0.5 DOWN=0.1", -1.2, 0.5, -0.1},
-        // The items are split at the blanks, as Part 2.4 reads them (a run
+        // The items are split at the blanks (a run
         // of blanks is one separator, NextField trims what is left): a
         // blank after a keyword ends its item (an empty value, 0), and what
         // follows is the next offset, without a keyword of its own, so with

@@ -45,7 +45,7 @@ std::string RunJob(const KelJob &job)
                          static_cast<units::Distance>(job.distanceUnit),
                          static_cast<units::Temperature>(job.temperatureUnit),
                          static_cast<units::Pressure>(job.pressureUnit)};
-    kel->HeaderRecord({"06-May-24 10:11", units, job.northEast, false});
+    kel->HeaderRecord({"06-May-24 10:11", units, job.northEast, false, ""});
     kel->JobRecord({"Site 7          ", job.atmosCorrection, job.curvRefCorrection, false,
                     "2024-05-06T10:11:12"});
     kel->ScaleFactor({1.0});

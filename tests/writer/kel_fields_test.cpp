@@ -23,7 +23,7 @@ struct KelFixture : ::testing::Test {
 
     void Header(JobUnits units, bool northEast = false)
     {
-        kel->HeaderRecord({"", units, northEast, true});
+        kel->HeaderRecord({"", units, northEast, true, ""});
     }
 
     // The lines written by one call.
