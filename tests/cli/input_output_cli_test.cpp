@@ -28,23 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every name of a folder, with the bytes of regular files and the target of
-// symbolic links.
-std::map<std::string, std::string> Snapshot(const fs::path &folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto &e : fs::recursive_directory_iterator(folder)) {
-        std::string name = fs::relative(e.path(), folder).string();
-        if (e.is_symlink())
-            files[name] = "-> " + fs::read_symlink(e.path()).string();
-        else if (e.is_regular_file())
-            files[name] = ReadFile(e.path().string());
-        else
-            files[name] = "";
-    }
-    return files;
-}
-
 struct Command {
     std::vector<std::string> Args; // the command and its own options
     const char *Extension;         // of its output
@@ -106,7 +89,7 @@ TEST_F(Cli, NeverWritesOverItsInputWhateverNameReachesIt)
                 fs::create_symlink(input, Dir.Path() / "link.out");
                 fs::create_symlink("link.out", Dir.Path() / "chain.out");
                 fs::create_hard_link(in, Dir.Path() / "hard.out");
-                const auto before = Snapshot(Dir.Path());
+                const auto before = rawbridge::test::FolderSnapshot(Dir.Path());
 
                 Outcome r = Rawbridge(args, way.Stdin);
                 EXPECT_EQ(r.Status, 1);
@@ -116,7 +99,7 @@ TEST_F(Cli, NeverWritesOverItsInputWhateverNameReachesIt)
                 EXPECT_EQ(LineCount(r.Err), 1) << r.Err;
                 EXPECT_EQ(r.Out, "");
                 EXPECT_EQ(ReadFile(in), ReadFile(source));
-                EXPECT_EQ(Snapshot(Dir.Path()), before);
+                EXPECT_EQ(rawbridge::test::FolderSnapshot(Dir.Path()), before);
             }
         }
     }
@@ -139,13 +122,13 @@ TEST_F(Cli, TheInputIsNamedWhenALinkLeadsToIt)
 TEST_F(Cli, NoOutputOfABatchIsAnyOfItsInputs)
 {
     std::string a = Input("a.raw"), b = Input("a.dc"), c = Input("c.raw");
-    const auto before = Snapshot(Dir.Path());
+    const auto before = rawbridge::test::FolderSnapshot(Dir.Path());
     Outcome r = Rawbridge({"dc", a, b, "--force"});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("rawbridge: " + b + ": is the input file; not replaced"),
               std::string::npos)
         << r.Err;
-    EXPECT_EQ(Snapshot(Dir.Path()), before);
+    EXPECT_EQ(rawbridge::test::FolderSnapshot(Dir.Path()), before);
     r = Rawbridge({"dc", a, c, "-j", "2"});
     EXPECT_EQ(r.Status, 1) << r.Err; // a.dc is there: not replaced without --force
     EXPECT_NE(r.Err.find("already exists"), std::string::npos) << r.Err;

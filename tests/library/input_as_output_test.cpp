@@ -25,23 +25,6 @@ std::string InputFixture(const Conversion &c)
                                  : "nikon/data/coordinates_nez.raw");
 }
 
-// Every name of a folder, with the bytes of regular files and the target of
-// symbolic links.
-std::map<std::string, std::string> Snapshot(const fs::path &folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto &e : fs::recursive_directory_iterator(folder)) {
-        std::string name = fs::relative(e.path(), folder).string();
-        if (e.is_symlink())
-            files[name] = "-> " + fs::read_symlink(e.path()).string();
-        else if (e.is_regular_file())
-            files[name] = ReadFile(e.path().string());
-        else
-            files[name] = "";
-    }
-    return files;
-}
-
 struct Way {
     const char *Name;
     // The output name that reaches the input file in.
@@ -79,7 +62,7 @@ TEST(InputAsOutput, IsRefusedByEveryConversionWhateverNameReachesIt)
             fs::create_symlink("link.out", dir.Path() / "chain.out");
             fs::create_hard_link(in, dir.Path() / "hard.out");
             std::string out = way.Output(dir, in);
-            const auto before = Snapshot(dir.Path());
+            const auto before = FolderSnapshot(dir.Path());
 
             HostDialogs dialogs;
             EXPECT_EQ(c.Run(in.c_str(), out.c_str()), 0);
@@ -88,7 +71,7 @@ TEST(InputAsOutput, IsRefusedByEveryConversionWhateverNameReachesIt)
             // The Nikon conversions show their one error box, as for any
             // output that cannot be made; the upload shows none.
             EXPECT_EQ(dialogs.ErrorBoxes.size(), c.ShowsBox ? 1u : 0u);
-            EXPECT_EQ(Snapshot(dir.Path()), before);
+            EXPECT_EQ(FolderSnapshot(dir.Path()), before);
         }
     }
 }
@@ -103,13 +86,13 @@ TEST(InputAsOutput, IsRefusedWhenTheSaveDialogPicksIt)
         TempDir dir;
         std::string in = dir.File("job.raw");
         fs::copy_file(InputFixture(c), in);
-        const auto before = Snapshot(dir.Path());
+        const auto before = FolderSnapshot(dir.Path());
         HostDialogs dialogs;
         dialogs.Choose = in;
         EXPECT_EQ(c.Run(in.c_str(), nullptr), 0);
         EXPECT_EQ(std::string(RawbridgeLastError()),
                   "'" + in + "' is the input file; not replaced");
-        EXPECT_EQ(Snapshot(dir.Path()), before);
+        EXPECT_EQ(FolderSnapshot(dir.Path()), before);
     }
 }
 

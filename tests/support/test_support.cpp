@@ -238,4 +238,19 @@ void RerunAsNobody()
     EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
 }
 
+std::map<std::string, std::string> FolderSnapshot(const fs::path &folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &e : fs::recursive_directory_iterator(folder)) {
+        std::string name = fs::relative(e.path(), folder).string();
+        if (e.is_symlink())
+            files[name] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            files[name] = ReadFile(e.path().string());
+        else
+            files[name] = "";
+    }
+    return files;
+}
+
 } // namespace rawbridge::test

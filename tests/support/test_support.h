@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ std::string TestDataPath(std::string_view relative);
 std::vector<std::string> CorpusNikonFiles();
 // The names in a folder, sorted.
 std::vector<std::string> FolderListing(const std::filesystem::path &folder);
+// Every name below a folder, with the bytes of regular files and the target
+// of symbolic links: a folder compared before and after shows what changed.
+std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path &folder);
 
 // An output with what the clock wrote blanked, for comparing two conversions
 // of the same input: a job that states no time of its own is stamped with
