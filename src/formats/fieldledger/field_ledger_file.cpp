@@ -196,8 +196,13 @@ void TFieldLedgerFile::EmitUtf8(std::string_view line)
 
 void TFieldLedgerFile::Emit(std::string_view eightBitLine)
 {
+    EmitLine(eightBitLine, IsAscii(eightBitLine));
+}
+
+void TFieldLedgerFile::EmitLine(std::string_view eightBitLine, bool ascii)
+{
     // Nearly every line is plain ASCII, which needs no conversion.
-    if (IsAscii(eightBitLine))
+    if (ascii)
         EmitUtf8(eightBitLine);
     else
         EmitUtf8(platform::ToUtf8(eightBitLine));
@@ -267,7 +272,8 @@ void TFieldLedgerFile::OpenElement(int level, std::string_view tag, std::string_
         FStack[depth].Tag.assign(tag);
     }
     ++FDepth;
-    Emit(line);
+    // Tags are ASCII: only the values can hold other bytes.
+    EmitLine(line, attrName.empty() || (IsAscii(attrValue) && IsAscii(FTimeStamp)));
 }
 
 void TFieldLedgerFile::CloseElement()
@@ -282,7 +288,7 @@ void TFieldLedgerFile::CloseElement()
     *w++ = '/';
     w = Put(w, top.Tag);
     *w++ = '>';
-    Emit(LineTo(w));
+    EmitUtf8(LineTo(w));
 }
 
 void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_view value,
@@ -293,13 +299,14 @@ void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_v
     if (list == LineList::EnvLines)
         AddEnvLine(line);
     else
-        Emit(line);
+        EmitLine(line, IsAscii(value));
 }
 
 void TFieldLedgerFile::AddCleanElement(int level, std::string_view tag, std::string_view value)
 {
-    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value,
-                           ValueText::Cleaned)));
+    EmitLine(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value,
+                               ValueText::Cleaned)),
+             IsAscii(value));
 }
 
 void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double value, int decimals)
@@ -313,8 +320,8 @@ void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double 
     }
     // Digits, a point and a minus sign only.
     std::string_view text(digits, length);
-    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, text)), level, tag, text,
-                           ValueText::Verbatim)));
+    EmitUtf8(LineTo(PutElement(LineRoom(ElementRoom(level, tag, text)), level, tag, text,
+                               ValueText::Verbatim)));
 }
 
 std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::string_view value)
@@ -348,7 +355,7 @@ int TFieldLedgerFile::ProductDBVersion() const
 void TFieldLedgerFile::SetTimeStamp(std::string_view text)
 {
     if (!text.empty() && Contains(text, TimeSeparator) && Contains(text, TimeStampSeparator))
-        FTimeStamp = std::string(text);
+        FTimeStamp.assign(text);
 }
 
 std::string TFieldLedgerFile::GridOrientationName() const

@@ -179,8 +179,11 @@ private:
     char *LineRoom(std::size_t bytes);
     std::string_view LineTo(const char *end) const;
 
-    // A line of 8-bit text to the sink, as UTF-8.
+    // A line of 8-bit text to the sink, as UTF-8. EmitLine is told whether
+    // every byte of the line is below 0x80 (the tags always are: only the
+    // values need the look), so that it needs no conversion.
     void Emit(std::string_view eightBitLine);
+    void EmitLine(std::string_view eightBitLine, bool ascii);
     // A line already in UTF-8.
     void EmitUtf8(std::string_view line);
     // AddElement with CleanText(value), and with the text of a number
