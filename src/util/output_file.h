@@ -111,6 +111,10 @@ public:
 
 private:
     void WritePending();
+    // The line and its end after the pending lines, which have room for it.
+    void Append(std::string_view line);
+    // The first line, and the line after a full chunk: the room is made.
+    void WriteOutputLineWithoutRoom(std::string_view line);
 
     ReplacementFile FFile;
     std::string FPending;         // room for the lines not yet handed to the file

@@ -174,11 +174,9 @@ TFieldLedgerFile::TFieldLedgerFile(LineSink &out, std::string_view product, doub
     AddLine(XmlDeclaration);
 }
 
-char *TFieldLedgerFile::LineRoom(std::size_t bytes)
+void TFieldLedgerFile::GrowLine(std::size_t bytes)
 {
-    if (FLine.size() < bytes)
-        FLine.resize(std::max(bytes, 2 * FLine.size()));
-    return FLine.data();
+    FLine.resize(std::max(bytes, 2 * FLine.size()));
 }
 
 std::string_view TFieldLedgerFile::LineTo(const char *end) const
@@ -188,10 +186,13 @@ std::string_view TFieldLedgerFile::LineTo(const char *end) const
 
 void TFieldLedgerFile::EmitUtf8(std::string_view line)
 {
-    FLines.WriteOutputLine(line);
     ++FLineCount;
-    if (FLineObserver)
+    if (FLineObserver) [[unlikely]] {
+        FLines.WriteOutputLine(line);
         FLineObserver(line);
+        return;
+    }
+    FLines.WriteOutputLine(line);
 }
 
 void TFieldLedgerFile::Emit(std::string_view eightBitLine)

@@ -176,7 +176,13 @@ private:
     // never shrunk. LineRoom gives its start with room for that many bytes,
     // LineTo the line from there up to end.
     std::string FLine;
-    char *LineRoom(std::size_t bytes);
+    char *LineRoom(std::size_t bytes)
+    {
+        if (FLine.size() < bytes) [[unlikely]]
+            GrowLine(bytes);
+        return FLine.data();
+    }
+    void GrowLine(std::size_t bytes);
     std::string_view LineTo(const char *end) const;
 
     // A line of 8-bit text to the sink, as UTF-8. EmitLine is told whether
