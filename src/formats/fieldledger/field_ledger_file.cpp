@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "formats/fieldledger/names.h"
+#include "formats/fieldledger/record_names.h"
 #include "formats/fieldledger/xml_text.h"
 #include "platform/codepage.h"
 #include "util/date_text.h"
@@ -330,7 +331,21 @@ std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::
     std::string text(ElementRoom(level, tag, value), '\0');
     text.resize(static_cast<std::size_t>(
         PutElement(text.data(), level, tag, value, ValueText::Escaped) - text.data()));
-    return IsAscii(text) ? text : platform::ToUtf8(text);
+    if (IsAscii(text))
+        return text;
+    return platform::ToUtf8(text);
+}
+
+std::string_view TFieldLedgerFile::BuildObservationNameLine(std::string_view pointName,
+                                                            std::string &converted)
+{
+    // PutElement cleans the name as it escapes it, as CleanText would.
+    std::string_view line = LineTo(PutElement(LineRoom(ElementRoom(3, TagName, pointName)), 3,
+                                              TagName, pointName, ValueText::Cleaned));
+    if (IsAscii(pointName))
+        return line;
+    converted = platform::ToUtf8(line);
+    return converted;
 }
 
 std::string TFieldLedgerFile::FormatFixedOrEmpty(double value, int decimals)

@@ -147,6 +147,9 @@ public:
     bool HasCircle(std::size_t entry) const;
     // The Name element line an observation of this point has.
     static std::string ObservationNameLine(std::string_view pointName);
+    // The same line built in the line buffer, or in converted when it needs
+    // the conversion to UTF-8.
+    std::string_view BuildObservationNameLine(std::string_view pointName, std::string &converted);
 
     int Depth() const { return FDepth; }
     double FileVersion() const { return FFileVersion; }
