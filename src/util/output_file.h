@@ -107,7 +107,11 @@ public:
     // output file": the file could not be made under its name.
     int CloseOutputFile();
 
-    static constexpr std::size_t ChunkSize = 64 * 1024;
+    // Each write costs the system a share of its own besides the copy: with
+    // 1 MiB instead of 64 KiB a FieldLedger conversion of a million typical
+    // lines (1.27 GB) spends 0.6 instead of 1.0 s in the system, a DC one
+    // 0.18 instead of 0.24 s (whole process, medians of 7 and 11 runs).
+    static constexpr std::size_t ChunkSize = 1024 * 1024;
 
 private:
     void WritePending();
