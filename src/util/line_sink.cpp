@@ -2,6 +2,11 @@
 
 namespace rawbridge {
 
+void MemoryLineSink::WriteOutputLine(std::string_view line)
+{
+    Lines.emplace_back(line);
+}
+
 std::string MemoryLineSink::Text() const
 {
     std::string text;

@@ -16,7 +16,9 @@ public:
 
 class MemoryLineSink : public LineSink {
 public:
-    void WriteOutputLine(std::string_view line) override { Lines.emplace_back(line); }
+    // Out of line: inlined as a guess at every call of a sink, it would
+    // weigh on the calls that write a file.
+    void WriteOutputLine(std::string_view line) override;
     // All lines, each followed by CR LF, as a file would hold them.
     std::string Text() const;
     std::vector<std::string> Lines;

@@ -324,17 +324,30 @@ void OutputTextFile::WriteOutputLine(std::string_view line)
 {
     const std::size_t need = line.size() + 2;
     if (FPendingSize + need > FPending.size()) [[unlikely]] {
-        if (FPending.size() < 2 * ChunkSize)
-            FPending.resize(2 * ChunkSize);
-        if (FPendingSize > 0)
-            WritePending();
-        if (need > FPending.size()) {
-            // Longer than the room: straight to the file.
-            FFile.Write(line);
-            FFile.Write("\r\n");
-            return;
-        }
+        WriteOutputLineWithoutRoom(line);
+        return;
     }
+    Append(line);
+}
+
+void OutputTextFile::WriteOutputLineWithoutRoom(std::string_view line)
+{
+    if (FPending.size() < 2 * ChunkSize)
+        FPending.resize(2 * ChunkSize);
+    if (FPendingSize > 0)
+        WritePending();
+    if (line.size() + 2 > FPending.size()) {
+        // Longer than the room: straight to the file.
+        FFile.Write(line);
+        FFile.Write("\r\n");
+        return;
+    }
+    Append(line);
+}
+
+void OutputTextFile::Append(std::string_view line)
+{
+    const std::size_t need = line.size() + 2;
     char *at = FPending.data() + FPendingSize;
     if (!line.empty())
         std::memcpy(at, line.data(), line.size());

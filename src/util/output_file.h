@@ -107,10 +107,18 @@ public:
     // output file": the file could not be made under its name.
     int CloseOutputFile();
 
-    static constexpr std::size_t ChunkSize = 64 * 1024;
+    // Each write costs the system a share of its own besides the copy: with
+    // 1 MiB instead of 64 KiB a FieldLedger conversion of a million typical
+    // lines (1.27 GB) spends 0.6 instead of 1.0 s in the system, a DC one
+    // 0.18 instead of 0.24 s (whole process, medians of 7 and 11 runs).
+    static constexpr std::size_t ChunkSize = 1024 * 1024;
 
 private:
     void WritePending();
+    // The line and its end after the pending lines, which have room for it.
+    void Append(std::string_view line);
+    // The first line, and the line after a full chunk: the room is made.
+    void WriteOutputLineWithoutRoom(std::string_view line);
 
     ReplacementFile FFile;
     std::string FPending;         // room for the lines not yet handed to the file

@@ -75,7 +75,7 @@ private:
     };
 
     template <typename Value> void Push(const Value &value);
-    void Add(Record record);
+    void SendWhenFull();
     // Hands the filling batch over and takes an empty one.
     void Send();
     void RaiseFailure();

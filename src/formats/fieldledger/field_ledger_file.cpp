@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "formats/fieldledger/names.h"
+#include "formats/fieldledger/record_names.h"
 #include "formats/fieldledger/xml_text.h"
 #include "platform/codepage.h"
 #include "util/date_text.h"
@@ -174,11 +175,9 @@ TFieldLedgerFile::TFieldLedgerFile(LineSink &out, std::string_view product, doub
     AddLine(XmlDeclaration);
 }
 
-char *TFieldLedgerFile::LineRoom(std::size_t bytes)
+void TFieldLedgerFile::GrowLine(std::size_t bytes)
 {
-    if (FLine.size() < bytes)
-        FLine.resize(std::max(bytes, 2 * FLine.size()));
-    return FLine.data();
+    FLine.resize(std::max(bytes, 2 * FLine.size()));
 }
 
 std::string_view TFieldLedgerFile::LineTo(const char *end) const
@@ -188,16 +187,24 @@ std::string_view TFieldLedgerFile::LineTo(const char *end) const
 
 void TFieldLedgerFile::EmitUtf8(std::string_view line)
 {
-    FLines.WriteOutputLine(line);
     ++FLineCount;
-    if (FLineObserver)
+    if (FLineObserver) [[unlikely]] {
+        FLines.WriteOutputLine(line);
         FLineObserver(line);
+        return;
+    }
+    FLines.WriteOutputLine(line);
 }
 
 void TFieldLedgerFile::Emit(std::string_view eightBitLine)
 {
+    EmitLine(eightBitLine, IsAscii(eightBitLine));
+}
+
+void TFieldLedgerFile::EmitLine(std::string_view eightBitLine, bool ascii)
+{
     // Nearly every line is plain ASCII, which needs no conversion.
-    if (IsAscii(eightBitLine))
+    if (ascii)
         EmitUtf8(eightBitLine);
     else
         EmitUtf8(platform::ToUtf8(eightBitLine));
@@ -267,7 +274,8 @@ void TFieldLedgerFile::OpenElement(int level, std::string_view tag, std::string_
         FStack[depth].Tag.assign(tag);
     }
     ++FDepth;
-    Emit(line);
+    // Tags are ASCII: only the values can hold other bytes.
+    EmitLine(line, attrName.empty() || (IsAscii(attrValue) && IsAscii(FTimeStamp)));
 }
 
 void TFieldLedgerFile::CloseElement()
@@ -282,7 +290,7 @@ void TFieldLedgerFile::CloseElement()
     *w++ = '/';
     w = Put(w, top.Tag);
     *w++ = '>';
-    Emit(LineTo(w));
+    EmitUtf8(LineTo(w));
 }
 
 void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_view value,
@@ -293,13 +301,14 @@ void TFieldLedgerFile::AddElement(int level, std::string_view tag, std::string_v
     if (list == LineList::EnvLines)
         AddEnvLine(line);
     else
-        Emit(line);
+        EmitLine(line, IsAscii(value));
 }
 
 void TFieldLedgerFile::AddCleanElement(int level, std::string_view tag, std::string_view value)
 {
-    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value,
-                           ValueText::Cleaned)));
+    EmitLine(LineTo(PutElement(LineRoom(ElementRoom(level, tag, value)), level, tag, value,
+                               ValueText::Cleaned)),
+             IsAscii(value));
 }
 
 void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double value, int decimals)
@@ -313,8 +322,8 @@ void TFieldLedgerFile::AddNumberElement(int level, std::string_view tag, double 
     }
     // Digits, a point and a minus sign only.
     std::string_view text(digits, length);
-    Emit(LineTo(PutElement(LineRoom(ElementRoom(level, tag, text)), level, tag, text,
-                           ValueText::Verbatim)));
+    EmitUtf8(LineTo(PutElement(LineRoom(ElementRoom(level, tag, text)), level, tag, text,
+                               ValueText::Verbatim)));
 }
 
 std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::string_view value)
@@ -322,7 +331,21 @@ std::string TFieldLedgerFile::ElementLine(int level, std::string_view tag, std::
     std::string text(ElementRoom(level, tag, value), '\0');
     text.resize(static_cast<std::size_t>(
         PutElement(text.data(), level, tag, value, ValueText::Escaped) - text.data()));
-    return IsAscii(text) ? text : platform::ToUtf8(text);
+    if (IsAscii(text))
+        return text;
+    return platform::ToUtf8(text);
+}
+
+std::string_view TFieldLedgerFile::BuildObservationNameLine(std::string_view pointName,
+                                                            std::string &converted)
+{
+    // PutElement cleans the name as it escapes it, as CleanText would.
+    std::string_view line = LineTo(PutElement(LineRoom(ElementRoom(3, TagName, pointName)), 3,
+                                              TagName, pointName, ValueText::Cleaned));
+    if (IsAscii(pointName))
+        return line;
+    converted = platform::ToUtf8(line);
+    return converted;
 }
 
 std::string TFieldLedgerFile::FormatFixedOrEmpty(double value, int decimals)
@@ -348,7 +371,7 @@ int TFieldLedgerFile::ProductDBVersion() const
 void TFieldLedgerFile::SetTimeStamp(std::string_view text)
 {
     if (!text.empty() && Contains(text, TimeSeparator) && Contains(text, TimeStampSeparator))
-        FTimeStamp = std::string(text);
+        FTimeStamp.assign(text);
 }
 
 std::string TFieldLedgerFile::GridOrientationName() const

@@ -147,6 +147,9 @@ public:
     bool HasCircle(std::size_t entry) const;
     // The Name element line an observation of this point has.
     static std::string ObservationNameLine(std::string_view pointName);
+    // The same line built in the line buffer, or in converted when it needs
+    // the conversion to UTF-8.
+    std::string_view BuildObservationNameLine(std::string_view pointName, std::string &converted);
 
     int Depth() const { return FDepth; }
     double FileVersion() const { return FFileVersion; }
@@ -176,11 +179,20 @@ private:
     // never shrunk. LineRoom gives its start with room for that many bytes,
     // LineTo the line from there up to end.
     std::string FLine;
-    char *LineRoom(std::size_t bytes);
+    char *LineRoom(std::size_t bytes)
+    {
+        if (FLine.size() < bytes) [[unlikely]]
+            GrowLine(bytes);
+        return FLine.data();
+    }
+    void GrowLine(std::size_t bytes);
     std::string_view LineTo(const char *end) const;
 
-    // A line of 8-bit text to the sink, as UTF-8.
+    // A line of 8-bit text to the sink, as UTF-8. EmitLine is told whether
+    // every byte of the line is below 0x80 (the tags always are: only the
+    // values need the look), so that it needs no conversion.
     void Emit(std::string_view eightBitLine);
+    void EmitLine(std::string_view eightBitLine, bool ascii);
     // A line already in UTF-8.
     void EmitUtf8(std::string_view line);
     // AddElement with CleanText(value), and with the text of a number

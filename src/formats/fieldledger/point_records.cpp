@@ -93,7 +93,8 @@ void TFieldLedgerFile::OpenObservation(std::string_view pointName, std::string_v
     const std::size_t entry = FLineCount;
     OpenElement(2, TagPointRecord, AttrID, NewRecordID());
     // The Name line as it goes to the file is the one residuals look for.
-    const std::string nameLine = ObservationNameLine(pointName);
+    std::string converted;
+    const std::string_view nameLine = BuildObservationNameLine(pointName, converted);
     EmitUtf8(nameLine);
     RememberObservation(number, entry, nameLine);
     AddCleanElement(3, TagCode, code);
