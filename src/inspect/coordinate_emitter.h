@@ -23,7 +23,8 @@ struct JobSettings {
     VerticalReference Reference = VerticalReference::Zenith;
     double ScaleFactor = 1.0;
     std::string JobName;         // as the job record carries it, trimmed
-    std::string Created;         // the job record's time stamp, as made
+    std::string Created;         // the job record's time stamp, as made (empty
+                                 // where the emitter keeps no time stamps)
     std::string SoftwareVersion; // of the instrument record
 };
 
@@ -54,6 +55,10 @@ public:
     // more reading.
     RecordEmitter *FirstReading() override { return &FSetupNames; }
 
+    // Whether the reading is to make the time stamps of the job and its
+    // observations: the engine places points without them.
+    virtual bool KeepsTimeStamps() const { return false; }
+
     const JobSettings &Settings() const { return FSettings; }
     const PlacementCounts &Counts() const { return FEngine.Counts(); }
 
@@ -75,10 +80,7 @@ private:
     class SetupNames : public RecordEmitter {
     public:
         explicit SetupNames(CoordinateEngine &engine) : FEngine(engine) {}
-        void StationRecord(const StationValues &station) override
-        {
-            FNames.emplace(station.Name);
-        }
+        void StationRecord(const StationValues &station) override { FNames.emplace(station.Name); }
         void BacksightRecord(const BacksightValues &backsight) override
         {
             FNames.emplace(backsight.BacksightName);

@@ -10,12 +10,12 @@ JobHeader ReadNikonJob(std::span<const std::string_view> lines, CoordinateEmitte
 {
     // No date of its own: a job without a creation date shows none.
     if (RecordEmitter *first = emitter.FirstReading()) {
-        TWriteRawData writer(*first);
+        TWriteRawData writer(*first, false);
         RunState run;
         NikonReader(lines, run, writer).ReadNikonRecords();
         writer.FinishOutput();
     }
-    TWriteRawData writer(emitter);
+    TWriteRawData writer(emitter, emitter.KeepsTimeStamps());
     RunState run;
     NikonReader reader(lines, run, writer);
     reader.ReadNikonRecords();
