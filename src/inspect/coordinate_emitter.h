@@ -85,7 +85,7 @@ private:
         {
             FNames.emplace(backsight.BacksightName);
         }
-        void FinishOutput() override { FEngine.RememberOnly(std::move(FNames)); }
+        void FinishOutput() override { FEngine.RememberOnly(FNames); }
 
     private:
         CoordinateEngine &FEngine;
