@@ -4,6 +4,7 @@
 // through it, so they place every point alike.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -31,6 +32,10 @@ struct JobSettings {
 // Where the engine's points go, told when they begin and end.
 class CoordinateOutput : public PointSink {
 public:
+    // Before the job is read: how many lines it has. A job places at most
+    // one point a line, so an output that keeps its points can make room
+    // for them at once.
+    virtual void Expect(std::size_t /*lines*/) {}
     // Before the first point: the settings of the header.
     virtual void Begin(const JobSettings & /*settings*/) {}
     // After the last point of a job read to its end.
@@ -58,6 +63,9 @@ public:
     // Whether the reading is to make the time stamps of the job and its
     // observations: the engine places points without them.
     virtual bool KeepsTimeStamps() const { return false; }
+
+    // Before the job is read: see CoordinateOutput::Expect.
+    void Expect(std::size_t lines) { FOutput.Expect(lines); }
 
     const JobSettings &Settings() const { return FSettings; }
     const PlacementCounts &Counts() const { return FEngine.Counts(); }

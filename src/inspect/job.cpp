@@ -8,6 +8,7 @@ namespace rawbridge::inspect {
 
 JobHeader ReadNikonJob(std::span<const std::string_view> lines, CoordinateEmitter &emitter)
 {
+    emitter.Expect(lines.size());
     // No date of its own: a job without a creation date shows none.
     if (RecordEmitter *first = emitter.FirstReading()) {
         TWriteRawData writer(*first, false);
