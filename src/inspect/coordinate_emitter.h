@@ -56,8 +56,10 @@ public:
 
     // A first reading of the job finds the names its setups stand on and
     // look at: the engine then keeps the positions of those names only,
-    // which saves 46 MiB of a million-line job (bench/) for the time of one
-    // more reading.
+    // which saves 46 MiB of a million-line job (bench/), and is quicker
+    // than one reading that keeps every name: plot of a million typical
+    // lines takes 0.92 s so, 1.29 s with a position for every name, whose
+    // look-ups then miss the caches.
     RecordEmitter *FirstReading() override { return &FSetupNames; }
 
     // Whether the reading is to make the time stamps of the job and its
