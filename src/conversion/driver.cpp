@@ -79,7 +79,7 @@ bool ConvertNikonFile(RunState &run, const FormatRow &row, int version)
     // An emitter that must know the whole job first gets a reading of its own.
     if (RecordEmitter *first = emitter->FirstReading()) {
         RunState firstRun = run;
-        TWriteRawData firstWriter(*first);
+        TWriteRawData firstWriter(*first, false);
         ReadNikonRecords(input.Lines(), firstRun, firstWriter);
         firstWriter.FinishOutput();
     }

@@ -4,6 +4,7 @@
 // through it, so they place every point alike.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -23,13 +24,18 @@ struct JobSettings {
     VerticalReference Reference = VerticalReference::Zenith;
     double ScaleFactor = 1.0;
     std::string JobName;         // as the job record carries it, trimmed
-    std::string Created;         // the job record's time stamp, as made
+    std::string Created;         // the job record's time stamp, as made (empty
+                                 // where the emitter keeps no time stamps)
     std::string SoftwareVersion; // of the instrument record
 };
 
 // Where the engine's points go, told when they begin and end.
 class CoordinateOutput : public PointSink {
 public:
+    // Before the job is read: how many lines it has. A job places at most
+    // one point a line, so an output that keeps its points can make room
+    // for them at once.
+    virtual void Expect(std::size_t /*lines*/) {}
     // Before the first point: the settings of the header.
     virtual void Begin(const JobSettings & /*settings*/) {}
     // After the last point of a job read to its end.
@@ -50,9 +56,18 @@ public:
 
     // A first reading of the job finds the names its setups stand on and
     // look at: the engine then keeps the positions of those names only,
-    // which saves 46 MiB of a million-line job (bench/) for the time of one
-    // more reading.
+    // which saves 46 MiB of a million-line job (bench/), and is quicker
+    // than one reading that keeps every name: plot of a million typical
+    // lines takes 0.92 s so, 1.29 s with a position for every name, whose
+    // look-ups then miss the caches.
     RecordEmitter *FirstReading() override { return &FSetupNames; }
+
+    // Whether the reading is to make the time stamps of the job and its
+    // observations: the engine places points without them.
+    virtual bool KeepsTimeStamps() const { return false; }
+
+    // Before the job is read: see CoordinateOutput::Expect.
+    void Expect(std::size_t lines) { FOutput.Expect(lines); }
 
     const JobSettings &Settings() const { return FSettings; }
     const PlacementCounts &Counts() const { return FEngine.Counts(); }
@@ -75,15 +90,12 @@ private:
     class SetupNames : public RecordEmitter {
     public:
         explicit SetupNames(CoordinateEngine &engine) : FEngine(engine) {}
-        void StationRecord(const StationValues &station) override
-        {
-            FNames.emplace(station.Name);
-        }
+        void StationRecord(const StationValues &station) override { FNames.emplace(station.Name); }
         void BacksightRecord(const BacksightValues &backsight) override
         {
             FNames.emplace(backsight.BacksightName);
         }
-        void FinishOutput() override { FEngine.RememberOnly(std::move(FNames)); }
+        void FinishOutput() override { FEngine.RememberOnly(FNames); }
 
     private:
         CoordinateEngine &FEngine;

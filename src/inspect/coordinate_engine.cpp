@@ -24,6 +24,13 @@ void CoordinateEngine::SetAngleUnit(units::Angle angleUnit)
     FAngleUnit = angleUnit;
 }
 
+void CoordinateEngine::RememberOnly(const std::unordered_set<std::string> &names)
+{
+    for (const std::string &name : names)
+        FNames.Watch(name);
+    FRememberAll = false;
+}
+
 void CoordinateEngine::SetScaleFactor(double scale)
 {
     if (Present(scale) && scale > 0.0)
@@ -69,8 +76,10 @@ void CoordinateEngine::Emit(const PlacedPoint &point, const Position &at)
 {
     FSink.Place(point);
     ++FCounts.Placed;
-    if (FRememberAll || FRemembered.count(point.Name) != 0)
+    if (FRememberAll)
         FNames.Set(point.Name, at);
+    else
+        FNames.Update(point.Name, at);
 }
 
 void CoordinateEngine::FlushObservation()
@@ -303,24 +312,28 @@ void CoordinateEngine::DoObservation(const ObservationInput &observation)
         else if (at.Elevation != NullValue)
             mean.Elevation = at.Elevation;
         FHeld.Held = false;
-        PlacedPoint point = std::move(FHeld.Point);
-        point.North = mean.North;
-        point.East = mean.East;
-        point.Elevation = mean.Elevation;
-        Emit(point, mean);
+        FHeld.Point.North = mean.North;
+        FHeld.Point.East = mean.East;
+        FHeld.Point.Elevation = mean.Elevation;
+        Emit(FHeld.Point, mean);
         return;
     }
     FlushObservation();
-    PlacedPoint point;
-    point.Name = std::string(observation.Point);
-    point.Code = std::string(observation.Code);
+    // The held row is filled in place: its texts keep their room from one
+    // observation to the next.
+    PlacedPoint &point = FHeld.Point;
+    point.Name.assign(observation.Point);
+    point.Code.assign(observation.Code);
     point.Kind = PlacedKind::Observed;
     point.North = at.North;
     point.East = at.East;
     point.Elevation = at.Elevation;
     point.Station = FSetup.Name;
     point.Frame = FrameName(at.Frame);
-    FHeld = HeldObservation{true, std::move(point), at, face, FSetup.Serial};
+    FHeld.Held = true;
+    FHeld.At = at;
+    FHeld.Face = face;
+    FHeld.Setup = FSetup.Serial;
 }
 
 void CoordinateEngine::OffsetObservation(const ObservationInput &observation,
@@ -374,16 +387,15 @@ void CoordinateEngine::DoOffset(const ObservationInput &observation, const Offse
         ++FCounts.NotFinite;
         return;
     }
-    PlacedPoint point;
-    point.Name = std::string(observation.Point);
-    point.Code = std::string(observation.Code);
-    point.Kind = PlacedKind::Offset;
-    point.North = at.North;
-    point.East = at.East;
-    point.Elevation = at.Elevation;
-    point.Station = FSetup.Name;
-    point.Frame = FrameName(at.Frame);
-    Emit(point, at);
+    FRow.Name.assign(observation.Point);
+    FRow.Code.assign(observation.Code);
+    FRow.Kind = PlacedKind::Offset;
+    FRow.North = at.North;
+    FRow.East = at.East;
+    FRow.Elevation = at.Elevation;
+    FRow.Station = FSetup.Name;
+    FRow.Frame = FrameName(at.Frame);
+    Emit(FRow, at);
 }
 
 void CoordinateEngine::Coordinate(const CoordinateInput &point)
@@ -417,14 +429,15 @@ void CoordinateEngine::DoCoordinate(const CoordinateInput &point)
         return;
     }
     Position at{point.North, point.East, Present(point.Elevation) ? point.Elevation : NullValue, 0};
-    PlacedPoint row;
-    row.Name = std::string(point.Name);
-    row.Code = std::string(point.Code);
-    row.Kind = point.Resection ? PlacedKind::Resection : PlacedKind::Coordinate;
-    row.North = at.North;
-    row.East = at.East;
-    row.Elevation = at.Elevation;
-    Emit(row, at);
+    FRow.Name.assign(point.Name);
+    FRow.Code.assign(point.Code);
+    FRow.Kind = point.Resection ? PlacedKind::Resection : PlacedKind::Coordinate;
+    FRow.North = at.North;
+    FRow.East = at.East;
+    FRow.Elevation = at.Elevation;
+    FRow.Station.clear();
+    FRow.Frame.clear();
+    Emit(FRow, at);
 }
 
 void CoordinateEngine::Finish()

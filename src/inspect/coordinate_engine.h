@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "inspect/name_positions.h"
@@ -65,11 +64,7 @@ public:
     // on and backsights look at, when a reader knows them beforehand. Every
     // point is placed the same; a large job then keeps a few names instead
     // of one per point.
-    void RememberOnly(std::unordered_set<std::string> names)
-    {
-        FRemembered = std::move(names);
-        FRememberAll = false;
-    }
+    void RememberOnly(const std::unordered_set<std::string> &names);
 
     void Setup(const SetupInput &setup);
     void Backsight(const BacksightInput &backsight);
@@ -138,7 +133,6 @@ private:
     PointSink &FSink;
     PlacementCounts FCounts;
     NamePositions FNames;
-    std::unordered_set<std::string> FRemembered;
     bool FRememberAll = true;
     std::vector<std::string> FFrames; // names of the setups that started local frames
     units::Angle FAngleUnit = units::Angle::Degrees;
@@ -148,6 +142,9 @@ private:
     SetupState FSetup;
     std::uint64_t FSetups = 0;
     HeldObservation FHeld;
+    // The row of an offset or coordinate point, its texts' room kept from
+    // point to point.
+    PlacedPoint FRow;
     std::vector<HeldRecord> FWaiting;
 };
 

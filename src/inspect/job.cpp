@@ -8,14 +8,15 @@ namespace rawbridge::inspect {
 
 JobHeader ReadNikonJob(std::span<const std::string_view> lines, CoordinateEmitter &emitter)
 {
+    emitter.Expect(lines.size());
     // No date of its own: a job without a creation date shows none.
     if (RecordEmitter *first = emitter.FirstReading()) {
-        TWriteRawData writer(*first);
+        TWriteRawData writer(*first, false);
         RunState run;
         NikonReader(lines, run, writer).ReadNikonRecords();
         writer.FinishOutput();
     }
-    TWriteRawData writer(emitter);
+    TWriteRawData writer(emitter, emitter.KeepsTimeStamps());
     RunState run;
     NikonReader reader(lines, run, writer);
     reader.ReadNikonRecords();

@@ -65,7 +65,7 @@ void NamePositions::Grow()
     }
 }
 
-void NamePositions::Set(std::string_view name, const Position &at)
+NamePositions::Entry &NamePositions::EntryOf(std::string_view name)
 {
     name = name.substr(0, LongestName);
     // At most three quarters of the slots in use keeps the probes short.
@@ -73,22 +73,46 @@ void NamePositions::Set(std::string_view name, const Position &at)
         Grow();
     const std::size_t hash = HashOf(name);
     const std::size_t i = SlotOf(name, hash);
-    if (FSlots[i] != 0) {
-        FEntries[static_cast<std::uint32_t>(FSlots[i]) - 1].At = at;
-        return;
-    }
-    FEntries.push_back(Entry{at, StoreName(name)});
+    if (FSlots[i] != 0)
+        return FEntries[static_cast<std::uint32_t>(FSlots[i]) - 1];
+    FEntries.push_back(Entry{Position{}, StoreName(name)});
     FSlots[i] = static_cast<std::uint64_t>(static_cast<std::uint32_t>(hash)) << 32 |
                 static_cast<std::uint32_t>(FEntries.size());
+    return FEntries.back();
+}
+
+std::uint32_t NamePositions::Numbered(std::string_view name) const
+{
+    if (FSlots.empty())
+        return 0;
+    name = name.substr(0, LongestName);
+    return static_cast<std::uint32_t>(FSlots[SlotOf(name, HashOf(name))]);
+}
+
+void NamePositions::Set(std::string_view name, const Position &at)
+{
+    Entry &entry = EntryOf(name);
+    entry.At = at;
+    entry.Placed = true;
+}
+
+void NamePositions::Watch(std::string_view name)
+{
+    EntryOf(name);
+}
+
+void NamePositions::Update(std::string_view name, const Position &at)
+{
+    if (const std::uint32_t n = Numbered(name)) {
+        FEntries[n - 1].At = at;
+        FEntries[n - 1].Placed = true;
+    }
 }
 
 const Position *NamePositions::Find(std::string_view name) const
 {
-    if (FSlots.empty())
-        return nullptr;
-    name = name.substr(0, LongestName);
-    const std::uint64_t slot = FSlots[SlotOf(name, HashOf(name))];
-    return slot == 0 ? nullptr : &FEntries[static_cast<std::uint32_t>(slot) - 1].At;
+    const std::uint32_t n = Numbered(name);
+    return n != 0 && FEntries[n - 1].Placed ? &FEntries[n - 1].At : nullptr;
 }
 
 } // namespace rawbridge::inspect

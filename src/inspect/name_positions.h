@@ -1,7 +1,9 @@
 // Where each name was last placed, for the setups that stand on it later
 // and the backsights oriented by it. A large job has nearly as many names as
 // points: the table keeps one in about 55 bytes (a packed entry, a slot and
-// the name's bytes), where a map of strings takes over 100.
+// the name's bytes), where a map of strings takes over 100. Where the names
+// that will be looked for are known beforehand, the table holds those only:
+// each is watched, and takes a position when one is set for it.
 #pragma once
 
 #include <cstdint>
@@ -24,14 +26,21 @@ class NamePositions {
 public:
     // Names are compared byte for byte.
     void Set(std::string_view name, const Position &at);
+    // A name to keep the position of once it has one.
+    void Watch(std::string_view name);
+    // Sets the position of a name that is watched or has one; nothing for
+    // any other name.
+    void Update(std::string_view name, const Position &at);
     // Null when the name has no position.
     const Position *Find(std::string_view name) const;
+    // The names set or watched.
     std::size_t Size() const { return FEntries.size(); }
 
 private:
     struct Entry {
         Position At;
         std::uint32_t Name = 0; // where its bytes start in the blocks
+        bool Placed = false;    // false: watched, without a position yet
     };
     static constexpr std::size_t BlockSize = 1 << 20;
     static constexpr std::size_t LongestName = 0xffff; // longer names are cut to this
@@ -40,6 +49,10 @@ private:
     std::uint32_t StoreName(std::string_view name);
     // The slot that holds name, or the free slot where it would go.
     std::size_t SlotOf(std::string_view name, std::size_t hash) const;
+    // The entry of name, made without a position when there is none.
+    Entry &EntryOf(std::string_view name);
+    // Where the entry of name is in FEntries, plus one; 0 when there is none.
+    std::uint32_t Numbered(std::string_view name) const;
     void Grow();
 
     std::deque<Entry> FEntries; // in blocks: no copy of all when it grows

@@ -1,5 +1,7 @@
 #include "inspect/plan_labels.h"
 
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 
 #include "inspect/label_placer.h"
@@ -59,6 +61,20 @@ private:
     std::vector<int> FCells;
 };
 
+// A label's name at its anchor cell; the name is a view of the plan's names.
+struct SpotName {
+    std::size_t Spot;
+    std::string_view Name;
+    bool operator==(const SpotName &) const = default;
+};
+
+struct SpotNameHash {
+    std::size_t operator()(const SpotName &s) const
+    {
+        return std::hash<std::string_view>{}(s.Name) ^ s.Spot * 0x9e3779b97f4a7c15ULL;
+    }
+};
+
 } // namespace
 
 PlanLabels PlaceLabels(const PlanPoints &points, const PlanLayout &layout,
@@ -71,10 +87,7 @@ PlanLabels PlaceLabels(const PlanPoints &points, const PlanLayout &layout,
     for (const PixelBox &box : reserved)
         placer.Place(box);
     Grid spots(layout, SpotSize), crowd(layout, CrowdSize);
-    std::unordered_set<std::string> named; // name and spot of each label placed
-    auto spotKey = [](std::size_t spot, std::string_view name) {
-        return std::to_string(spot) + ' ' + std::string(name);
-    };
+    std::unordered_set<SpotName, SpotNameHash> named; // of each label placed
 
     for (int rank = 0; rank < 3; ++rank) {
         for (const PlanPoint &p : points.Points()) {
@@ -89,7 +102,7 @@ PlanLabels PlaceLabels(const PlanPoints &points, const PlanLayout &layout,
             }
             double x = layout.X(p.East), y = layout.Y(p.North);
             std::size_t spot = spots.At(x, y);
-            if (spots[spot] && named.count(spotKey(spot, name)))
+            if (spots[spot] && named.count(SpotName{spot, name}))
                 continue;
             int &tries = crowd[crowd.At(x, y)];
             if (out.Labels.size() >= MaxPlanLabels || tries >= CrowdedAfter) {
@@ -125,7 +138,7 @@ PlanLabels PlaceLabels(const PlanPoints &points, const PlanLayout &layout,
             }
             tries = 0;
             spots[spot] = 1;
-            named.insert(spotKey(spot, name));
+            named.insert(SpotName{spot, name});
             out.Labels.push_back(std::move(label));
         }
     }

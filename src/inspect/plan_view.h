@@ -16,6 +16,7 @@ namespace rawbridge::inspect {
 // Takes the engine's points as they are placed.
 class PlanCollector : public CoordinateOutput {
 public:
+    void Expect(std::size_t lines) override { FJob.Points.Reserve(lines); }
     void Begin(const JobSettings &settings) override;
     void Place(const PlacedPoint &point) override;
 

@@ -40,6 +40,9 @@ public:
 
     const JobSummary &Summary() const { return FSummary; }
 
+    // The times of the first and the last observation, and the job's.
+    bool KeepsTimeStamps() const override { return true; }
+
     void StationRecord(const StationValues &station) override;
     void BacksightRecord(const BacksightValues &backsight) override;
     void Note(const NoteValues &note) override;

@@ -162,7 +162,8 @@ public:
 
     // An emitter that must know something of the whole job before its first
     // record (the setups' names, say) names here the emitter that the job is
-    // read to first; the driver reads it twice then.
+    // read to first; the driver reads it twice then. The first reading makes
+    // no time stamps: its values carry none.
     virtual RecordEmitter *FirstReading() { return nullptr; }
 
     virtual void HeaderRecord(const HeaderValues &) {}

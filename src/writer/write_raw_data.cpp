@@ -82,7 +82,10 @@ TWriteRawData::TWriteRawData(std::unique_ptr<RecordEmitter> emitter, bool keepsT
     FEmitter = FOwnedEmitter.get();
 }
 
-TWriteRawData::TWriteRawData(RecordEmitter &emitter) : FEmitter(&emitter) {}
+TWriteRawData::TWriteRawData(RecordEmitter &emitter, bool keepsTimeStamps)
+    : FKeepsTimeStamps(keepsTimeStamps), FEmitter(&emitter)
+{
+}
 
 TWriteRawData::~TWriteRawData() = default;
 
@@ -107,8 +110,7 @@ bool TWriteRawData::SelectOutputFile(std::string &outputName, std::string_view i
 }
 
 void TWriteRawData::WriteHeaderRecord(std::string_view dateTime, const JobUnits &units,
-                                      bool northEastOrder, bool headerFlag,
-                                      std::string_view zeroVa)
+                                      bool northEastOrder, bool headerFlag, std::string_view zeroVa)
 {
     if (FEmitter)
         FEmitter->HeaderRecord(

@@ -32,8 +32,8 @@ public:
                   EmitterThreading threading = EmitterThreading::Caller);
     // A writer that hands every record to the given emitter, for tools that
     // look at a job rather than write one (the job summary, the plan view);
-    // the emitter must outlive the writer.
-    explicit TWriteRawData(RecordEmitter &emitter);
+    // the emitter must outlive the writer. keepsTimeStamps as above.
+    explicit TWriteRawData(RecordEmitter &emitter, bool keepsTimeStamps = true);
     ~TWriteRawData();
     TWriteRawData(const TWriteRawData &) = delete;
     TWriteRawData &operator=(const TWriteRawData &) = delete;

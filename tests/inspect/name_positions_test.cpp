@@ -45,3 +45,26 @@ TEST(NamePositions, AnEmptyTableFindsNothing)
     EXPECT_EQ(table.Find("A"), nullptr);
     EXPECT_EQ(table.Size(), 0u);
 }
+
+TEST(NamePositions, AWatchedNameTakesAPositionOnlyOnceOneIsSet)
+{
+    NamePositions table;
+    table.Watch("S1");
+    EXPECT_EQ(table.Find("S1"), nullptr);
+    // Only a watched name, or one set before, takes an update.
+    table.Update("S1", Position{1.0, 2.0, 3.0, 0});
+    table.Update("P9", Position{4.0, 5.0, 6.0, 0});
+    ASSERT_NE(table.Find("S1"), nullptr);
+    EXPECT_EQ(table.Find("S1")->East, 2.0);
+    EXPECT_EQ(table.Find("P9"), nullptr);
+    table.Set("P9", Position{4.0, 5.0, 6.0, 0});
+    table.Update("P9", Position{7.0, 8.0, 9.0, 2});
+    ASSERT_NE(table.Find("P9"), nullptr);
+    EXPECT_EQ(table.Find("P9")->North, 7.0);
+    EXPECT_EQ(table.Find("P9")->Frame, 2u);
+    // Watching a name again keeps its position.
+    table.Watch("S1");
+    ASSERT_NE(table.Find("S1"), nullptr);
+    EXPECT_EQ(table.Find("S1")->Elevation, 3.0);
+    EXPECT_EQ(table.Size(), 2u);
+}
