@@ -11,6 +11,10 @@
 
 namespace rawbridge::cli {
 
+// The exit status of an input that holds no Nikon record (the others are
+// the plain 0, 1, 2, 3 and 128 + N of the usage).
+inline constexpr int StatusNotNikon = 4;
+
 // "rawbridge: FILE: REASON" on standard error; "-" is shown as standard
 // input or output by the caller (ShownInput, ShownOutput).
 void Fail(const std::string &file, const std::string &reason);

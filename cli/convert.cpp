@@ -29,7 +29,7 @@ constexpr std::size_t ProgressFrom = 4;
 
 // The exit statuses of one file (the others are the command's: 2 wrong
 // usage, 3 upload found no point, 128 + N a signal).
-constexpr int StatusConverted = 0, StatusFailed = 1, StatusNotNikon = 4;
+constexpr int StatusConverted = 0, StatusFailed = 1;
 
 struct Batch {
     std::vector<std::string> Inputs, Outputs;

@@ -14,6 +14,7 @@
 #include "inspect/plan_svg.h"
 #include "inspect/plan_view.h"
 #include "inspect/summary.h"
+#include "nikon/reader.h"
 #include "platform/codepage.h"
 #include "util/conversion_watch.h"
 #include "util/failure_reason.h"
@@ -58,9 +59,6 @@ bool LoadInput(const std::string &input, TextLines &lines)
     return true;
 }
 
-// The exit status of an input that holds no Nikon record.
-constexpr int NotNikon = 4;
-
 // Reads the job as the conversions read it, through emitter; 0, or the
 // exit status after saying why it was not read.
 int ReadJob(const std::string &input, CoordinateEmitter &emitter, JobHeader &header)
@@ -68,15 +66,11 @@ int ReadJob(const std::string &input, CoordinateEmitter &emitter, JobHeader &hea
     TextLines lines;
     if (!LoadInput(input, lines))
         return 1;
-    ConversionWatch watch;
-    {
-        ScopedConversionWatch following(watch);
-        header = ReadNikonJob(lines.Lines(), emitter);
+    if (!HoldsNikonRecord(lines.Lines())) {
+        Fail(ShownInput(input), NoNikonRecordReason);
+        return StatusNotNikon;
     }
-    if (watch.NikonRecords.load() == 0) {
-        Fail(ShownInput(input), "no Nikon raw record found; not converted");
-        return NotNikon;
-    }
+    header = ReadNikonJob(lines.Lines(), emitter);
     return 0;
 }
 

@@ -39,8 +39,11 @@ int FailedByException()
     return 0;
 }
 
-int RunNikonExport(const char *inputFile, const char *outputFile, const FormatRow &format,
-                   int version)
+// One export call: the floating-point guard, the reason of a failure, one
+// conversion at a time, and no exception reaching the caller. body gets the
+// lock (to release it before host code runs) and the reasons (to mark the
+// success) and gives the result.
+template <typename Body> int GuardedCall(Body body)
 {
     FloatingPointGuard fpu;
     FailureScope reasons;
@@ -50,6 +53,16 @@ int RunNikonExport(const char *inputFile, const char *outputFile, const FormatRo
             SetFailureReason("another conversion is running on this thread");
             return 0;
         }
+        return body(lock, reasons);
+    } catch (...) {
+        return FailedByException();
+    }
+}
+
+int RunNikonExport(const char *inputFile, const char *outputFile, const FormatRow &format,
+                   int version)
+{
+    return GuardedCall([&](ExportLock &lock, FailureScope &reasons) {
         RunState run;
         run.InputFileName = NameOf(inputFile);
         run.OutputFileName = NameOf(outputFile);
@@ -65,9 +78,7 @@ int RunNikonExport(const char *inputFile, const char *outputFile, const FormatRo
         }
         reasons.Succeeded();
         return -1;
-    } catch (...) {
-        return FailedByException();
-    }
+    });
 }
 
 struct HostDialogs {
@@ -81,14 +92,7 @@ HostDialogs Host{};
 
 short RunUploadExport(const char *inputFile, const char *outputFile)
 {
-    FloatingPointGuard fpu;
-    FailureScope reasons;
-    try {
-        ExportLock lock;
-        if (!lock.Acquired()) {
-            SetFailureReason("another conversion is running on this thread");
-            return 0;
-        }
+    return static_cast<short>(GuardedCall([&](ExportLock &, FailureScope &reasons) {
         int count = ConvertDCToNikon(NameOf(inputFile), NameOf(outputFile));
         if (count < 0) {
             SetFailureReason("the conversion failed");
@@ -100,9 +104,7 @@ short RunUploadExport(const char *inputFile, const char *outputFile)
         }
         reasons.Succeeded();
         return 1;
-    } catch (...) {
-        return FailedByException();
-    }
+    }));
 }
 
 // The host's handlers are the host's code: they run under its own

@@ -135,20 +135,14 @@ bool NikonReader::ReadNikonRecords()
 
     const std::size_t count = FLines.size();
     ConversionWatch *const watch = CurrentConversionWatch();
-    if (watch) {
+    if (watch)
         watch->LinesTotal.store(count);
-        for (std::size_t i = 0; i < first; ++i)
-            if (IsNikonRecordLine(FLines[i]))
-                watch->NikonRecords.fetch_add(1, std::memory_order_relaxed);
-    }
     std::size_t next = first;
     while (next < count) {
         const std::size_t index = next;
         const std::string_view line = FLines[index];
         next = index + 1;
         if (watch) {
-            if (IsNikonRecordLine(line))
-                watch->NikonRecords.fetch_add(1, std::memory_order_relaxed);
             if (index % WatchEvery == 0)
                 watch->LinesRead.store(index, std::memory_order_relaxed);
             if (index % CancelEvery == 0 && watch->CancelRequested())

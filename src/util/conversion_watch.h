@@ -1,6 +1,5 @@
 // A look into a conversion while it runs, for the command line (its
-// progress line, and whether the input held any Nikon record at all), and
-// the two requests the command makes of a conversion: refuse an input that
+// progress line), and the two requests the command makes of a conversion: refuse an input that
 // is no Nikon job, and stop (a signal). The library's exports know nothing
 // of it: the caller sets a watch on its own thread before the call and reads
 // it from any thread while the call runs. Without a watch a conversion runs
@@ -14,10 +13,9 @@
 namespace rawbridge {
 
 struct ConversionWatch {
-    std::atomic<std::uint64_t> LinesTotal{0};   // lines of the input, once it is loaded
-    std::atomic<std::uint64_t> LinesRead{0};    // of those, read so far
-    std::atomic<std::uint64_t> NikonRecords{0}; // lines led by a Nikon record code
-    std::atomic<std::uint64_t> OutputBytes{0};  // written to the output so far
+    std::atomic<std::uint64_t> LinesTotal{0};  // lines of the input, once it is loaded
+    std::atomic<std::uint64_t> LinesRead{0};   // of those, read so far
+    std::atomic<std::uint64_t> OutputBytes{0}; // written to the output so far
 
     // Set by the caller before the call: an input without a single line
     // led by a Nikon record code and its comma (no header key, no record)
