@@ -1,7 +1,10 @@
 #include "writer/emitter_thread.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "platform/fpu.h"
@@ -11,12 +14,30 @@ namespace rawbridge {
 
 namespace {
 
-// A batch goes over once its texts fill this room or it holds this many
-// records; four batches are all there is, so the records in flight stay
-// within a few MiB.
+// A batch goes over once its records or its texts fill their room; four
+// batches are all there is, so the records in flight stay within a few MiB.
+constexpr std::size_t BatchRecordBytes = 1024 * 1024;
 constexpr std::size_t BatchTextBytes = 256 * 1024;
-constexpr std::size_t BatchRecords = 4096;
 constexpr std::size_t BatchCount = 4;
+
+// The room of a record of a kind in a batch: its kind, then its value,
+// rounded up to whole 8-byte words.
+constexpr std::size_t RecordStep = 8;
+template <typename Value> constexpr std::size_t RecordRoom()
+{
+    static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>,
+                  "a record is its bytes: it needs no copy or clean-up of its own");
+    static_assert(alignof(Value) <= RecordStep);
+    return RecordStep + (sizeof(Value) + RecordStep - 1) / RecordStep * RecordStep;
+}
+
+// The place of Value among the kinds.
+template <typename Value, typename... Kinds> constexpr std::uint64_t KindOf(std::tuple<Kinds...>)
+{
+    std::uint64_t i = 0;
+    ((std::is_same_v<Value, Kinds> ? false : (++i, true)) && ...);
+    return i;
+}
 
 // Hands one value to the emitter method of its kind.
 struct Dispatch {
@@ -40,11 +61,26 @@ struct Dispatch {
     template <typename Finish> void operator()(const Finish &) { To.FinishOutput(); }
 };
 
+// Hands the record at at to its emitter method; the room it took.
+template <typename... Values>
+std::size_t ReplayRecord(Dispatch &to, const std::byte *at, std::tuple<Values...>)
+{
+    std::uint64_t kind;
+    std::memcpy(&kind, at, sizeof kind);
+    std::size_t room = 0;
+    std::uint64_t i = 0;
+    ((i++ == kind ? (to(*std::launder(reinterpret_cast<const Values *>(at + RecordStep))),
+                     room = RecordRoom<Values>(), true)
+                  : false) ||
+     ...);
+    return room;
+}
+
 } // namespace
 
 void EmitterThread::Batch::Clear()
 {
-    Records.clear();
+    RecordsUsed = 0;
     TextUsed = 0;
     Long.clear();
     Residuals.clear();
@@ -54,7 +90,7 @@ EmitterThread::EmitterThread()
 {
     for (std::size_t i = 0; i < BatchCount; ++i) {
         FBatches.push_back(std::make_unique<Batch>());
-        FBatches.back()->Records.reserve(BatchRecords);
+        FBatches.back()->Records = std::make_unique_for_overwrite<std::byte[]>(BatchRecordBytes);
         FBatches.back()->Text.resize(BatchTextBytes);
         FFree.push_back(FBatches.back().get());
     }
@@ -84,22 +120,33 @@ void EmitterThread::Start(std::unique_ptr<RecordEmitter> emitter)
     }
 }
 
+// A copy of value in the filling batch, after its kind; a full batch is sent
+// first.
+template <typename Value> Value *EmitterThread::Place(const Value &value)
+{
+    constexpr std::size_t room = RecordRoom<Value>();
+    if (FFilling->RecordsUsed + room > BatchRecordBytes) [[unlikely]]
+        Send();
+    std::byte *const at = FFilling->Records.get() + FFilling->RecordsUsed;
+    constexpr std::uint64_t kind = KindOf<Value>(Kinds{});
+    std::memcpy(at, &kind, sizeof kind);
+    FFilling->RecordsUsed += room;
+    return ::new (at + RecordStep) Value(value);
+}
+
 // The value goes into the batch as it is, and then its texts: the views of
 // the copy then show the batch's own copies. Made in place, the value is
-// copied once, not three times through a variant of its own: the reading
-// thread of a 100,000-line typical DC conversion 162.0 -> 156.3 million
-// instructions (callgrind).
+// copied once.
 template <typename Value> void EmitterThread::Push(const Value &value)
 {
-    Value *copy =
-        &std::get<Value>(FFilling->Records.emplace_back(std::in_place_type<Value>, value));
+    Value *copy = Place(value);
     std::size_t bytes = 0;
     std::apply([&](const auto &...text) { ((bytes += text.size()), ...); }, copy->Texts());
     if (FFilling->TextUsed + bytes > FFilling->Text.size()) [[unlikely]] {
         // The texts go with the next batch.
-        FFilling->Records.pop_back();
+        FFilling->RecordsUsed -= RecordRoom<Value>();
         Send();
-        copy = &std::get<Value>(FFilling->Records.emplace_back(std::in_place_type<Value>, value));
+        copy = Place(value);
     }
     Batch &batch = *FFilling;
     std::apply(
@@ -110,22 +157,15 @@ template <typename Value> void EmitterThread::Push(const Value &value)
                         view = batch.Long.emplace_back(view);
                         return;
                     }
-                    char *at = batch.Text.data() + batch.TextUsed;
+                    char *to = batch.Text.data() + batch.TextUsed;
                     if (!view.empty())
-                        std::memcpy(at, view.data(), view.size());
+                        std::memcpy(to, view.data(), view.size());
                     batch.TextUsed += view.size();
-                    view = std::string_view(at, view.size());
+                    view = std::string_view(to, view.size());
                 }(text),
                 ...);
         },
         copy->Texts());
-    SendWhenFull();
-}
-
-void EmitterThread::SendWhenFull()
-{
-    if (FFilling->Records.size() >= BatchRecords)
-        Send();
 }
 
 void EmitterThread::HeaderRecord(const HeaderValues &v)
@@ -192,10 +232,8 @@ void EmitterThread::JobTimeStamp(const TimeStampValues &v)
 // The residuals are few: the batch keeps a copy of the list.
 void EmitterThread::StationResiduals(const ResidualsValues &v)
 {
-    const std::vector<ResectionResidual> &copy =
-        FFilling->Residuals.emplace_back(v.Residuals.begin(), v.Residuals.end());
-    FFilling->Records.emplace_back(ResidualsValues{copy});
-    SendWhenFull();
+    ResidualsValues *copy = Place(v);
+    copy->Residuals = FFilling->Residuals.emplace_back(v.Residuals.begin(), v.Residuals.end());
 }
 
 void EmitterThread::Send()
@@ -272,13 +310,13 @@ void EmitterThread::Run()
 void EmitterThread::Replay(const Batch &batch)
 {
     Dispatch to{*FEmitter};
-    for (const Record &record : batch.Records)
-        std::visit(to, record);
+    for (std::size_t at = 0; at < batch.RecordsUsed;)
+        at += ReplayRecord(to, batch.Records.get() + at, Kinds{});
 }
 
 void EmitterThread::FinishOutput()
 {
-    FFilling->Records.push_back(Finish{});
+    Place(Finish{});
     Send();
     if (!FThread.joinable())
         return;

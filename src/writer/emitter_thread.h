@@ -18,7 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <variant>
+#include <tuple>
 #include <vector>
 
 #include "writer/emitter.h"
@@ -57,13 +57,22 @@ public:
 
 private:
     struct Finish {};
-    using Record =
-        std::variant<HeaderValues, JobValues, ScaleValues, InstrumentValues, TargetValues,
-                     PrismValues, StationValues, NoteValues, ObservationValues, StakeoutValues,
-                     OffsetObservationValues, PointValues, BacksightValues, AtmosphereValues,
-                     ResidualsValues, TimeStampValues, Finish>;
+    // The kinds of record a batch holds; a record's kind is its place here.
+    using Kinds = std::tuple<HeaderValues, JobValues, ScaleValues, InstrumentValues, TargetValues,
+                             PrismValues, StationValues, NoteValues, ObservationValues,
+                             StakeoutValues, OffsetObservationValues, PointValues, BacksightValues,
+                             AtmosphereValues, ResidualsValues, TimeStampValues, Finish>;
     struct Batch {
-        std::vector<Record> Records;
+        // The records one after the other, each its kind and then its value
+        // in the room that value needs: a target record takes 32 bytes, not
+        // the 176 of the largest kind. Each starts at a multiple of 8. The
+        // reading thread writes each batch again after the emitter's thread
+        // read it, and every line of it that the other core holds costs it a
+        // wait: in a slot of the largest kind per record, a KEL conversion of
+        // a million typical lines took 329 instead of 255 ms, a DC one 332
+        // instead of 281 (medians of 15 and 11 runs, scripts/bench.sh's job).
+        std::unique_ptr<std::byte[]> Records;
+        std::size_t RecordsUsed = 0;
         // The texts of the records: Text never grows past the room it was
         // given, so the views into it hold; a text too long for it has a
         // string of its own in Long. Residuals keep their own copy.
@@ -75,7 +84,7 @@ private:
     };
 
     template <typename Value> void Push(const Value &value);
-    void SendWhenFull();
+    template <typename Value> Value *Place(const Value &value);
     // Hands the filling batch over and takes an empty one.
     void Send();
     void RaiseFailure();
