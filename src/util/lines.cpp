@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/files.h"
 #include "util/chunks.h"
@@ -175,15 +176,6 @@ std::size_t CountLines(std::string_view text)
     return count;
 }
 
-// The lines of text in one pass.
-std::vector<std::string_view> SplitInOnePass(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    lines.reserve(CountLines(text));
-    ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
-    return lines;
-}
-
 // The first place at or after from (0 < from < the size of text) where a
 // line starts, right after a line break; the size of text when there is
 // none. Never inside a CR LF pair.
@@ -207,15 +199,22 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-std::vector<std::string_view> SplitLineViews(std::string_view text)
+const std::string_view *LineViews::First() const
+{
+    return std::launder(reinterpret_cast<const std::string_view *>(FRoom.Data()));
+}
+
+LineViews SplitLineViews(std::string_view text)
 {
     return SplitLineViewsInChunks(text, ChunkCountFor(text.size(), ChunkedSize));
 }
 
-std::vector<std::string_view> SplitLineViewsInChunks(std::string_view text, std::size_t chunks)
+LineViews SplitLineViewsInChunks(std::string_view text, std::size_t chunks)
 {
-    if (chunks <= 1 || text.empty())
-        return SplitInOnePass(text);
+    if (text.empty())
+        return {};
+    if (chunks == 0)
+        chunks = 1;
     // Each chunk runs from one line start to the next chunk's: the lines of
     // each, one after the other, are the lines of the whole.
     std::vector<std::size_t> from(chunks + 1, text.size());
@@ -224,21 +223,25 @@ std::vector<std::string_view> SplitLineViewsInChunks(std::string_view text, std:
         const std::size_t mark = text.size() / chunks * i + text.size() % chunks * i / chunks;
         from[i] = mark <= from[i - 1] ? from[i - 1] : LineStartFrom(text, mark);
     }
-    // Each chunk counts its lines, then writes them in their place.
+    // Each chunk counts its lines, then makes their views in their place:
+    // the room is not cleared first, and each thread touches its own part of
+    // it first. Cleared in one pass, the room of the views of a million lines
+    // (16 MB) took 12 to 17 ms of the reading thread before any line was read.
     std::vector<std::size_t> at(chunks + 1, 0);
     RunChunks(chunks, [&](std::size_t i) {
         at[i + 1] = CountLines(text.substr(from[i], from[i + 1] - from[i]));
     });
     for (std::size_t i = 0; i < chunks; ++i)
         at[i + 1] += at[i];
-    std::vector<std::string_view> lines;
-    lines.reserve(at[chunks]);
-    lines.resize(at[chunks]);
+    LineViews lines;
+    lines.FRoom = platform::ReadBuffer(at[chunks] * sizeof(std::string_view));
+    lines.FCount = at[chunks];
+    char *const room = lines.FRoom.Data();
     RunChunks(chunks, [&](std::size_t i) {
-        std::string_view *out = lines.data() + at[i], *const end = lines.data() + at[i + 1];
+        std::size_t next = at[i];
         ForEachLine(text.substr(from[i], from[i + 1] - from[i]), [&](std::string_view line) {
-            if (out != end)
-                *out++ = line;
+            if (next != at[i + 1])
+                ::new (room + next++ * sizeof(std::string_view)) std::string_view(line);
         });
     });
     return lines;
@@ -250,14 +253,15 @@ std::vector<std::string> LoadLines(const std::string &path)
     return SplitLines(std::string_view(bytes.Data(), bytes.Size()));
 }
 
-TextLines::TextLines(std::string text) : FText(std::make_unique<const std::string>(std::move(text)))
+TextLines::TextLines(std::string text)
+    : FText(std::make_unique<const std::string>(std::move(text))), FLines(SplitLineViews(*FText))
 {
-    FLines = SplitLineViews(*FText);
 }
 
-TextLines::TextLines(platform::ReadBuffer bytes) : FBytes(std::move(bytes))
+TextLines::TextLines(platform::ReadBuffer bytes)
+    : FBytes(std::move(bytes)),
+      FLines(SplitLineViews(std::string_view(FBytes.Data(), FBytes.Size())))
 {
-    FLines = SplitLineViews(std::string_view(FBytes.Data(), FBytes.Size()));
 }
 
 TextLines LoadTextLines(const std::string &path)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,27 @@ namespace rawbridge {
 
 // Splits at CR LF, LF or CR; a line break at the very end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+
+// The views of the lines of a text, in room of their own that each thread
+// of the split fills itself. Moving it keeps the views in place.
+class LineViews {
+public:
+    std::span<const std::string_view> Views() const { return {First(), FCount}; }
+
+private:
+    friend LineViews SplitLineViewsInChunks(std::string_view text, std::size_t chunks);
+    const std::string_view *First() const;
+
+    platform::ReadBuffer FRoom;
+    std::size_t FCount = 0;
+};
+
 // The same lines as views into text; a large text is split in chunks on a
 // few threads.
-std::vector<std::string_view> SplitLineViews(std::string_view text);
+LineViews SplitLineViews(std::string_view text);
 // The same, split in the given number of chunks (tests force many on small
 // texts; 1 splits in one pass).
-std::vector<std::string_view> SplitLineViewsInChunks(std::string_view text, std::size_t chunks);
+LineViews SplitLineViewsInChunks(std::string_view text, std::size_t chunks);
 // The whole file as lines; raises IoError, its text naming the file and the
 // reason, when there is no name, it is a folder or it cannot be opened or read.
 std::vector<std::string> LoadLines(const std::string &path);
@@ -34,13 +50,13 @@ public:
     TextLines(const TextLines &) = delete;
     TextLines &operator=(const TextLines &) = delete;
 
-    const std::vector<std::string_view> &Lines() const { return FLines; }
+    std::span<const std::string_view> Lines() const { return FLines.Views(); }
 
 private:
     // One of the two holds the bytes; both stay in place when moved.
     std::unique_ptr<const std::string> FText;
     platform::ReadBuffer FBytes;
-    std::vector<std::string_view> FLines;
+    LineViews FLines;
 };
 
 // The whole file, held once; raises IoError as LoadLines does.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,13 @@ using namespace rawbridge;
 
 namespace {
 
-std::vector<std::string> Strings(const std::vector<std::string_view> &views)
+std::vector<std::string> Strings(std::span<const std::string_view> views)
 {
     return {views.begin(), views.end()};
+}
+std::vector<std::string> Strings(const LineViews &lines)
+{
+    return Strings(lines.Views());
 }
 
 TEST(Lines, SplitAtEveryKindOfLineEnd)
@@ -66,9 +71,11 @@ TEST(Lines, ChunksSplitAsOnePassDoes)
         std::string text;
         for (int n = round % 13; n > 0; --n)
             text += pieces[piece(random)];
-        const std::vector<std::string_view> whole = SplitLineViewsInChunks(text, 1);
+        const LineViews wholeLines = SplitLineViewsInChunks(text, 1);
+        const std::span<const std::string_view> whole = wholeLines.Views();
         for (std::size_t chunks = 2; chunks <= text.size() + 3; ++chunks) {
-            const std::vector<std::string_view> split = SplitLineViewsInChunks(text, chunks);
+            const LineViews splitLines = SplitLineViewsInChunks(text, chunks);
+            const std::span<const std::string_view> split = splitLines.Views();
             ASSERT_EQ(split.size(), whole.size()) << testing::PrintToString(text) << chunks;
             for (std::size_t i = 0; i < split.size(); ++i) {
                 EXPECT_EQ(split[i].data(), whole[i].data());
