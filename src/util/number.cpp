@@ -334,6 +334,46 @@ constexpr std::uint64_t HalfUnits[19] = {
     HalfUnitAt(10), HalfUnitAt(11), HalfUnitAt(12), HalfUnitAt(13), HalfUnitAt(14),
     HalfUnitAt(15), HalfUnitAt(16), HalfUnitAt(17), HalfUnitAt(18)};
 
+// 10^-j / 2 for j = 0..18, as doubles.
+constexpr double HalfUnitAsDouble(int j)
+{
+    return 0.5 / static_cast<double>(PowersOfTen[j]);
+}
+constexpr double HalfUnitsAsDoubles[19] = {
+    HalfUnitAsDouble(0),  HalfUnitAsDouble(1),  HalfUnitAsDouble(2),  HalfUnitAsDouble(3),
+    HalfUnitAsDouble(4),  HalfUnitAsDouble(5),  HalfUnitAsDouble(6),  HalfUnitAsDouble(7),
+    HalfUnitAsDouble(8),  HalfUnitAsDouble(9),  HalfUnitAsDouble(10), HalfUnitAsDouble(11),
+    HalfUnitAsDouble(12), HalfUnitAsDouble(13), HalfUnitAsDouble(14), HalfUnitAsDouble(15),
+    HalfUnitAsDouble(16), HalfUnitAsDouble(17), HalfUnitAsDouble(18)};
+
+// The first step of the fast path, for a magnitude x 10^decimals below 2^52
+// with up to 15 decimals: the same rounding as below, decided on the product
+// s of two doubles. s is within s x 2^-53 of the exact product, whose whole
+// part it then has (or, when s rounded up onto a whole number, the exact
+// fraction is all but 1 and rounds up onto it too); so a fraction of s
+// farther than s x 2^-51 + 2^-50 from the bound is on the same side of it as
+// the exact fraction. Nearer, false: the 64-bit step decides.
+// It buys the number formatting of the 100,000-line typical DC conversion
+// 50.0 against 58.9 million instructions, of the KEL one 61.4 against 67.1
+// (callgrind).
+bool ScaledInDoubles(double magnitude, int decimals, std::uint64_t &n)
+{
+    if (decimals > 15)
+        return false;
+    const double s = magnitude * ExactPowersOfTen[decimals];
+    if (!(s < 0x1p52))
+        return false;
+    const auto q = static_cast<std::uint64_t>(s); // floor: s is not negative
+    const double fraction = s - static_cast<double>(q);
+    const int j = 18 - (q == 0 ? 0 : DecimalLength(q)); // 2 or more
+    const double bound = 0.5 - HalfUnitsAsDoubles[j];
+    const double margin = s * 0x1p-51 + 0x1p-50;
+    if (!(std::fabs(fraction - bound) > margin))
+        return false;
+    n = q + (fraction > bound ? 1 : 0);
+    return true;
+}
+
 // The fast path: the digits the exact path writes, as one whole number n of
 // units of 10^-decimals, found in one step from the binary value, for a
 // positive magnitude below 10^17 with up to 19 decimals. With q =
@@ -357,6 +397,8 @@ bool FastScaled(double magnitude, int decimals, std::uint64_t &n)
     const int k = 1075 - biased; // magnitude = m / 2^k exactly
     if (biased == 0 || k < 1 || k > 127)
         return false;
+    if (ScaledInDoubles(magnitude, decimals, n))
+        return true;
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const Wide p = Multiply(m, PowersOfTen[decimals]);
     std::uint64_t q = 0, fraction = 0; // fraction: F x 2^64, cut
