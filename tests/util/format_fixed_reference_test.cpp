@@ -160,6 +160,36 @@ TEST(FormatFixed, AgreesWithTheExactReferenceNearTheDoubleRounding)
     }
 }
 
+// Values whose scaled fraction lies a few units of the last place of the
+// scaled value from the rounding bound (1/2 - 10^-j / 2), on both sides: the
+// doubles where a rounding decided in double arithmetic would first go wrong.
+TEST(FormatFixed, AgreesWithTheExactReferenceNextToTheRoundingBound)
+{
+    std::mt19937_64 random(5);
+    int mismatches = 0;
+    for (int i = 0; i < 40000 && mismatches < 10; ++i) {
+        const int d = i % 16;
+        const int wholeDigits = 1 + i / 16 % 16;
+        const std::uint64_t q = random() % static_cast<std::uint64_t>(std::pow(10.0, wholeDigits));
+        const int length = q == 0 ? 0 : static_cast<int>(std::to_string(q).size());
+        const double bound = 0.5 - 0.5 * std::pow(10.0, -(18 - length));
+        const double scaled = static_cast<double>(q) + bound;
+        const double ulp = std::nextafter(scaled, 1e300) - scaled;
+        for (double units : {-8.0, -3.0, -1.0, 0.0, 1.0, 3.0, 8.0}) {
+            double v = (scaled + units * ulp) / std::pow(10.0, d);
+            for (int step = 0; step < 3; ++step, v = std::nextafter(v, 1e300)) {
+                std::string want = ReferenceFixed(v, d);
+                std::string got = FormatFixed(v, d);
+                if (got != want) {
+                    ++mismatches;
+                    ADD_FAILURE() << "value " << std::hexfloat << v << " decimals " << d << ": "
+                                  << got << " instead of " << want;
+                }
+            }
+        }
+    }
+}
+
 TEST(FormatFixed, AppendsToWhatIsThere)
 {
     std::string line = "A5SO";
