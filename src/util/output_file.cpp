@@ -313,11 +313,11 @@ bool OutputTextFile::OpenOutputFile(const std::string &name, const std::vector<s
     return false;
 }
 
-void OutputTextFile::WritePending()
+void OutputTextFile::HandPending()
 {
     const std::size_t size = FPendingSize;
     FPendingSize = 0;
-    FFile.Write(std::string_view(FPending.data(), size));
+    FBehind.Hand(FPending, size);
 }
 
 void OutputTextFile::WriteOutputLine(std::string_view line)
@@ -335,9 +335,10 @@ void OutputTextFile::WriteOutputLineWithoutRoom(std::string_view line)
     if (FPending.size() < 2 * ChunkSize)
         FPending.resize(2 * ChunkSize);
     if (FPendingSize > 0)
-        WritePending();
+        HandPending();
     if (line.size() + 2 > FPending.size()) {
-        // Longer than the room: straight to the file.
+        // Longer than the room: straight to the file, after what came first.
+        FBehind.Wait();
         FFile.Write(line);
         FFile.Write("\r\n");
         return;
@@ -355,7 +356,7 @@ void OutputTextFile::Append(std::string_view line)
     at[line.size() + 1] = '\n';
     FPendingSize += need;
     if (FPendingSize >= ChunkSize)
-        WritePending();
+        HandPending();
 }
 
 int OutputTextFile::CloseOutputFile()
@@ -363,7 +364,9 @@ int OutputTextFile::CloseOutputFile()
     if (!FFile.IsOpen())
         return 103; // file not open
     try {
-        WritePending();
+        FBehind.Wait();
+        FFile.Write(std::string_view(FPending.data(), FPendingSize));
+        FPendingSize = 0;
     } catch (const IoError &) {
         FFile.Discard();
         return 101; // disk write error

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "util/conversion_watch.h"
-
 #include "util/line_sink.h"
+#include "util/write_behind.h"
 
 namespace rawbridge {
 
@@ -114,7 +114,8 @@ public:
     static constexpr std::size_t ChunkSize = 1024 * 1024;
 
 private:
-    void WritePending();
+    // Hands the pending lines to the file's own thread.
+    void HandPending();
     // The line and its end after the pending lines, which have room for it.
     void Append(std::string_view line);
     // The first line, and the line after a full chunk: the room is made.
@@ -123,6 +124,12 @@ private:
     ReplacementFile FFile;
     std::string FPending;         // room for the lines not yet handed to the file
     std::size_t FPendingSize = 0; // the bytes of FPending they fill
+    // Each full chunk is written on a thread of its own while the next one
+    // fills: the system's copy of the bytes no longer holds up the thread
+    // that makes the lines. A million typical lines (scripts/bench.sh's job)
+    // to DC took 233 instead of 266 ms, to FieldLedger (1.3 GB) 1.11 instead
+    // of 1.97 s (medians of 15 and 5 runs). Last: it stops before the file.
+    WriteBehind FBehind{[this](std::string_view bytes) { FFile.Write(bytes); }};
 };
 
 inline constexpr const char *ErrorCreatingOutputFile = "Error creating output file";

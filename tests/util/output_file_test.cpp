@@ -190,6 +190,22 @@ TEST(OutputFile, AFailingDeviceFailsTheWriteAndStays)
     file.WriteOutputLine("no room");
     EXPECT_NE(file.CloseOutputFile(), 0);
     EXPECT_EQ(FailureReason(), "write failed on '" + full + "': No space left on device");
+    // Chunks written on the file's own thread: the failure and its reason
+    // reach the writer at a later line or at the close.
+    ClearFailureReason();
+    OutputTextFile large;
+    ASSERT_TRUE(large.OpenOutputFile(full));
+    const std::string line(1000, 'l');
+    bool raised = false;
+    try {
+        for (int i = 0; i < 5000; ++i)
+            large.WriteOutputLine(line);
+    } catch (const IoError &) {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_NE(large.CloseOutputFile(), 0);
+    EXPECT_EQ(FailureReason(), "write failed on '" + full + "': No space left on device");
     // A write too big for the buffer fails at once.
     ClearFailureReason();
     EXPECT_FALSE(WriteWholeFile(full, std::string(1 << 20, 'x')));
