@@ -1,5 +1,6 @@
 #include "writer/emitter_thread.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -32,10 +33,13 @@ template <typename Value> constexpr std::size_t RecordRoom()
 }
 
 // The place of Value among the kinds.
-template <typename Value, typename... Kinds> constexpr std::uint64_t KindOf(std::tuple<Kinds...>)
+template <typename Value, typename... Kinds>
+constexpr std::uint64_t KindOf(const std::tuple<Kinds...> *)
 {
+    constexpr bool same[] = {std::is_same_v<Value, Kinds>...};
     std::uint64_t i = 0;
-    ((std::is_same_v<Value, Kinds> ? false : (++i, true)) && ...);
+    while (!same[i])
+        ++i;
     return i;
 }
 
@@ -61,19 +65,19 @@ struct Dispatch {
     template <typename Finish> void operator()(const Finish &) { To.FinishOutput(); }
 };
 
-// Hands the record at at to its emitter method; the room it took.
-template <typename... Values>
-std::size_t ReplayRecord(Dispatch &to, const std::byte *at, std::tuple<Values...>)
+// Hands the value at value to its emitter method; the room its record took.
+template <typename Value> std::size_t ReplayValue(Dispatch &to, const std::byte *value)
 {
-    std::uint64_t kind;
-    std::memcpy(&kind, at, sizeof kind);
-    std::size_t room = 0;
-    std::uint64_t i = 0;
-    ((i++ == kind ? (to(*std::launder(reinterpret_cast<const Values *>(at + RecordStep))),
-                     room = RecordRoom<Values>(), true)
-                  : false) ||
-     ...);
-    return room;
+    to(*std::launder(reinterpret_cast<const Value *>(value)));
+    return RecordRoom<Value>();
+}
+
+// ReplayValue of each kind, in the order of the kinds.
+using Replayer = std::size_t (*)(Dispatch &, const std::byte *);
+template <typename... Kinds>
+constexpr std::array<Replayer, sizeof...(Kinds)> ReplayersOf(const std::tuple<Kinds...> *)
+{
+    return {&ReplayValue<Kinds>...};
 }
 
 } // namespace
@@ -128,7 +132,7 @@ template <typename Value> Value *EmitterThread::Place(const Value &value)
     if (FFilling->RecordsUsed + room > BatchRecordBytes) [[unlikely]]
         Send();
     std::byte *const at = FFilling->Records.get() + FFilling->RecordsUsed;
-    constexpr std::uint64_t kind = KindOf<Value>(Kinds{});
+    constexpr std::uint64_t kind = KindOf<Value>(static_cast<const Kinds *>(nullptr));
     std::memcpy(at, &kind, sizeof kind);
     FFilling->RecordsUsed += room;
     return ::new (at + RecordStep) Value(value);
@@ -309,9 +313,13 @@ void EmitterThread::Run()
 
 void EmitterThread::Replay(const Batch &batch)
 {
+    static constexpr auto replayers = ReplayersOf(static_cast<const Kinds *>(nullptr));
     Dispatch to{*FEmitter};
-    for (std::size_t at = 0; at < batch.RecordsUsed;)
-        at += ReplayRecord(to, batch.Records.get() + at, Kinds{});
+    for (std::size_t at = 0; at < batch.RecordsUsed;) {
+        std::uint64_t kind;
+        std::memcpy(&kind, batch.Records.get() + at, sizeof kind);
+        at += replayers[kind](to, batch.Records.get() + at + RecordStep);
+    }
 }
 
 void EmitterThread::FinishOutput()
