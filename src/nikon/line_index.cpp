@@ -54,16 +54,39 @@ LineIndex::LineIndex(std::span<const std::string_view> lines, std::size_t chunks
     join(FFaces, &Positions::Faces);
     join(FStations, &Positions::Stations);
     join(FStdDevs, &Positions::StdDevs);
+    FCoordinates.resize(chunks);
+    RunChunks(chunks, [&](std::size_t share) { FillCoordinates(parts, share); });
+}
+
+void LineIndex::FillCoordinates(const std::vector<Positions> &parts, std::size_t share)
+{
+    const std::size_t shares = FCoordinates.size();
     std::size_t records = 0;
     for (const Positions &part : parts)
-        records += part.Coordinates.size();
+        for (const Positions::Coordinate &record : part.Coordinates)
+            records += record.Hash % shares == share ? 1 : 0;
     // At most three slots in four taken: a short probe, a small table.
     std::size_t slots = 16;
     while (slots / 4 * 3 < records)
         slots *= 2;
-    FCoordinates.resize(slots);
-    for (const Positions &part : parts)
-        AddCoordinates(part.Coordinates);
+    Table &table = FCoordinates[share];
+    table.resize(slots);
+    const std::size_t mask = slots - 1;
+    for (const Positions &part : parts) {
+        for (const Positions::Coordinate &record : part.Coordinates) {
+            if (record.Hash % shares != share)
+                continue;
+            for (std::size_t at = record.Hash / shares & mask;; at = (at + 1) & mask) {
+                Slot &slot = table[at];
+                if (slot.Line == None) {
+                    slot = {record.Name, record.Line};
+                    break;
+                }
+                if (slot.Name == record.Name)
+                    break; // the first one stays
+            }
+        }
+    }
 }
 
 void LineIndex::Collect(std::span<const std::string_view> lines, std::size_t first, Positions &into)
@@ -91,22 +114,6 @@ void LineIndex::Collect(std::span<const std::string_view> lines, std::size_t fir
 std::size_t LineIndex::HashOf(std::string_view name)
 {
     return std::hash<std::string_view>{}(name);
-}
-
-void LineIndex::AddCoordinates(const std::vector<Positions::Coordinate> &records)
-{
-    const std::size_t mask = FCoordinates.size() - 1;
-    for (const Positions::Coordinate &record : records) {
-        for (std::size_t at = record.Hash & mask;; at = (at + 1) & mask) {
-            Slot &slot = FCoordinates[at];
-            if (slot.Line == None) {
-                slot = {record.Name, record.Line};
-                break;
-            }
-            if (slot.Name == record.Name)
-                break; // the first one stays
-        }
-    }
 }
 
 bool LineIndex::IsResectionStart(std::string_view line)
@@ -166,9 +173,11 @@ std::size_t LineIndex::ResidualObservation(std::size_t commentIndex, int n) cons
 
 std::size_t LineIndex::FirstCoordinateRecord(std::string_view name) const
 {
-    const std::size_t mask = FCoordinates.size() - 1;
-    for (std::size_t at = HashOf(name) & mask;; at = (at + 1) & mask) {
-        const Slot &slot = FCoordinates[at];
+    const std::size_t hash = HashOf(name), shares = FCoordinates.size();
+    const Table &table = FCoordinates[hash % shares];
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t at = hash / shares & mask;; at = (at + 1) & mask) {
+        const Slot &slot = table[at];
         if (slot.Line == None)
             return None;
         if (slot.Name == name)

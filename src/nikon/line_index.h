@@ -75,19 +75,23 @@ private:
     };
     static void Collect(std::span<const std::string_view> lines, std::size_t first,
                         Positions &into);
-    // The table of first coordinate records, filled from the records in
-    // line order.
-    void AddCoordinates(const std::vector<Positions::Coordinate> &records);
     static std::size_t HashOf(std::string_view name);
 
     std::vector<std::size_t> FRecords, FStarts, FFaces, FStations, FStdDevs;
-    // An open-addressed table of the first coordinate record of each name:
-    // a power of two of slots, a free slot's line being None.
+    // The first coordinate record of each name, in a table for each share of
+    // the names (a name's share is its hash modulo the count of tables),
+    // each filled on a thread of its own from the records in line order.
+    // Each is open-addressed: a power of two of slots, found from the hash
+    // divided by the count of tables, a free slot's line being None. Filled
+    // in one table on the reading thread, the table of a million typical
+    // lines took 4 to 6 ms before the first line was read.
     struct Slot {
         std::string_view Name;
         std::size_t Line = None;
     };
-    std::vector<Slot> FCoordinates;
+    using Table = std::vector<Slot>;
+    void FillCoordinates(const std::vector<Positions> &parts, std::size_t share);
+    std::vector<Table> FCoordinates;
 };
 
 } // namespace rawbridge
