@@ -70,9 +70,10 @@ std::FILE *OpenForReading(const std::string &path);
 // when the read fails, LastErrorText then telling why on the calling thread.
 long long ReadFileAt(std::FILE *file, char *to, std::size_t length, unsigned long long offset);
 
-// Room for the bytes of a file read whole: not cleared first (each byte is
-// written once, by the read), and a large one laid out so that the system
-// may back it with large pages, which take far fewer page faults to fill.
+// Room that is filled once, as the bytes of a file read whole and the views
+// of its lines are: not cleared first (each byte is written once, by the
+// read or the split), and a large one laid out so that the system may back
+// it with large pages, which take far fewer page faults to fill.
 // Moving it keeps the bytes in place. Raises std::bad_alloc.
 class ReadBuffer {
 public:

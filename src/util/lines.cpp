@@ -201,6 +201,8 @@ std::vector<std::string> SplitLines(std::string_view text)
 
 const std::string_view *LineViews::First() const
 {
+    if (FCount == 0)
+        return nullptr;
     return std::launder(reinterpret_cast<const std::string_view *>(FRoom.Data()));
 }
 
@@ -243,6 +245,9 @@ LineViews SplitLineViewsInChunks(std::string_view text, std::size_t chunks)
             if (next != at[i + 1])
                 ::new (room + next++ * sizeof(std::string_view)) std::string_view(line);
         });
+        // Every view is made, whatever the count said.
+        while (next != at[i + 1])
+            ::new (room + next++ * sizeof(std::string_view)) std::string_view();
     });
     return lines;
 }
