@@ -2,10 +2,11 @@
 # Conversion benchmark: first info, csv and dxf of a generated typical job
 # of a million lines against its DC conversion; then each of DC, KEL and
 # FieldLedger on generated jobs of the typical and the adversarial profile,
-# two sizes each. Per run it prints
-# the wall time, the peak memory of the conversion process and the ratio of
-# the time to the I/O floor measured right after it: cp of the input plus cp
-# of a file of the output's size (best of three). Then `plot` of the same
+# two sizes each. Per conversion it prints
+# the wall time (best of three runs), the peak memory of the conversion
+# process (the largest of the three) and the ratio of the time to the I/O
+# floor measured right after it: cp of the input plus cp of a file of the
+# output's size (best of three). Then `plot` of the same
 # jobs against their DC conversion (the plan view should take at most three
 # times as long), with the picture's size and the time rsvg-convert takes to
 # render it, where it is installed.
@@ -63,14 +64,24 @@ run() {
     local dcns=0
     for format in dc kel fieldledger; do
         out=$work/$profile-$lines.$format
-        # Earlier outputs still being written back to the disk would slow
-        # this run down.
-        sync
-        start=$(now)
-        /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" "$format" "$input" -o "$out" \
-            >/dev/null
-        ns=$(($(now) - start))
-        peak=$(tail -n 1 "$work/peak")
+        # Best of three, as the floor is: one run is at the mercy of what
+        # else the machine does. The peak memory is the largest of the three.
+        ns=0
+        peak=0
+        local attempt t p
+        for attempt in 1 2 3; do
+            rm -f "$out"
+            # Earlier outputs still being written back to the disk would
+            # slow this run down.
+            sync
+            start=$(now)
+            /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" "$format" "$input" -o "$out" \
+                >/dev/null
+            t=$(($(now) - start))
+            p=$(tail -n 1 "$work/peak")
+            if ((ns == 0 || t < ns)); then ns=$t; fi
+            if ((p > peak)); then peak=$p; fi
+        done
         local floor
         sync
         floor=$(io_floor "$input" "$out")
