@@ -10,7 +10,7 @@ namespace rawbridge {
 
 namespace {
 
-std::string_view NameField(RecordFields &fields)
+RAWBRIDGE_FIELD_INLINE std::string_view NameField(RecordFields &fields)
 {
     return TruncatedView(fields.Next(), 16);
 }

@@ -19,7 +19,7 @@ class RecordFields {
 public:
     explicit RecordFields(std::string_view text) : FNext(text.data()), FEnd(FNext + text.size()) {}
 
-    std::string_view Next()
+    RAWBRIDGE_FIELD_INLINE std::string_view Next()
     {
         const char *const cut = FindSeparator(FNext, FEnd, ',');
         const std::string_view field(FNext, static_cast<std::size_t>(cut - FNext));
