@@ -34,27 +34,35 @@ constexpr std::uint64_t PairBit(char first, char second)
                                 63U);
 }
 
+// The pairs are taken of each byte with bit 5 cleared: a letter in either
+// case becomes its capital, and a keyword's pairs stay the pairs of any text
+// that holds it in any case (other bytes may share a pair, which only lets a
+// search through).
+constexpr char Folded(char c)
+{
+    return static_cast<char>(c & ~0x20);
+}
+
 struct Keyword {
     constexpr Keyword(const char *text) : Text(text), Anchor(UpperSearchAnchor(Text))
     {
         for (std::size_t i = 1; i < Text.size(); ++i)
-            Pairs |= PairBit(Text[i - 1], Text[i]);
+            Pairs |= PairBit(Folded(Text[i - 1]), Folded(Text[i]));
     }
     std::string_view Text;
     std::size_t Anchor;
     std::uint64_t Pairs = 0;
 };
 
-// A comment with the pairs it holds, upper-cased (ASCII letters only): the
-// keywords are sought without regard to case.
+// A comment with the pairs it holds: the keywords are sought without regard
+// to case.
 class UpperComment {
 public:
     explicit UpperComment(std::string_view text) : FText(text)
     {
         char previous = 0;
         for (char c : text) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
+            c = Folded(c);
             FPairs |= PairBit(previous, c);
             previous = c;
         }
