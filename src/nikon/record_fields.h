@@ -60,6 +60,10 @@ private:
         const long digits = ScanDecimalDigits(p, FEnd, number);
         if (digits == 0 || digits > 15)
             return false;
+        if (p < FEnd && *p == ',') { // the common case: nothing after the number
+            FNext = p + 1;
+            return true;
+        }
         while (p < FEnd && *p == ' ')
             ++p;
         if (p < FEnd && *p++ != ',')
