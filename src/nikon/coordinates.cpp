@@ -3,6 +3,7 @@
 #include <string>
 
 #include "nikon/nikon_reader.h"
+#include "nikon/record_fields.h"
 #include "nikon/values.h"
 #include "util/number.h"
 #include "util/text.h"
@@ -40,16 +41,16 @@ double StdDevAfter(std::string_view line, std::string_view label)
 
 void NikonReader::HandleCoordinate(std::string_view fields, std::string_view code, std::size_t next)
 {
-    std::string_view rest = fields;
-    Pos.PointName = TruncatedView(NextField(rest, ','), 16);
-    std::string_view alt = TruncatedView(NextField(rest, ','), 16);
+    RecordFields rest(fields);
+    Pos.PointName = TruncatedView(rest.Next(), 16);
+    std::string_view alt = TruncatedView(rest.Next(), 16);
     Pos.AltName = alt.empty() ? Pos.PointName : alt;
-    double first = NextNumberField(rest);
-    double second = NextNumberField(rest);
+    double first = rest.NextNumber();
+    double second = rest.NextNumber();
     Pos.East = CoordOrderENZ ? first : second;
     Pos.North = CoordOrderENZ ? second : first;
-    Pos.Elevation = NextNumberField(rest);
-    Pos.Code = NextField(rest, ',');
+    Pos.Elevation = rest.NextNumber();
+    Pos.Code = rest.Next();
 
     std::string_view derivation = DerivationOf(code);
     bool resected = code == "RE";

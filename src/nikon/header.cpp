@@ -141,9 +141,9 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
 
     // Some instruments write the correction setting after the header.
     if (Header.TpCorrection.empty()) {
-        for (std::size_t i = firstRecord; i < count; ++i) {
-            if (ContainsUpper(FLines[i], "T-P CORRECTION")) {
-                Header.TpCorrection = KeyValue(FLines[i], 17);
+        for (const std::string_view line : FLines.subspan(firstRecord)) {
+            if (ContainsUpper(line, "T-P CORRECTION")) {
+                Header.TpCorrection = KeyValue(line, 17);
                 break;
             }
         }

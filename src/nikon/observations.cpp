@@ -1,6 +1,7 @@
 // Stations, backsights and observations, offset observations included.
 #include "nikon/nikon_reader.h"
 #include "nikon/offset_comments.h"
+#include "nikon/record_fields.h"
 #include "nikon/values.h"
 #include "util/text.h"
 #include "writer/write_raw_data.h"
@@ -9,14 +10,9 @@ namespace rawbridge {
 
 namespace {
 
-std::string_view NameField(std::string_view &s)
+RAWBRIDGE_FIELD_INLINE std::string_view NameField(RecordFields &fields)
 {
-    return TruncatedView(NextField(s, ','), 16);
-}
-
-double NumberField(std::string_view &s, char separator = ',')
-{
-    return NumberOrNull(NextField(s, separator));
+    return TruncatedView(fields.Next(), 16);
 }
 
 bool IsFaceCode(std::string_view code)
@@ -28,7 +24,7 @@ bool IsFaceCode(std::string_view code)
 
 void NikonReader::HandleStation(std::string_view fields)
 {
-    std::string_view s = fields;
+    RecordFields s(fields);
     Station.StationName = NameField(s);
     Station.StationAltName = NameField(s);
     if (Station.StationAltName.empty())
@@ -37,9 +33,9 @@ void NikonReader::HandleStation(std::string_view fields)
     Station.BacksightAltName = NameField(s);
     if (Station.BacksightAltName.empty())
         Station.BacksightAltName = Station.BacksightName;
-    Station.InstrumentHeight = NumberField(s);
-    Station.BacksightAzimuth = Angle(NumberField(s));
-    double circle = NumberField(s);
+    Station.InstrumentHeight = s.NextNumber();
+    Station.BacksightAzimuth = Angle(s.NextNumber());
+    double circle = s.NextNumber();
     Station.BacksightCircle = IsV2File ? Angle(circle) : NullValue;
 
     std::string derivation = "TP";
@@ -66,15 +62,15 @@ void NikonReader::CompleteBacksight(std::string_view code, std::string_view rest
     if (CircleIsAzimuth) {
         circle = Station.BacksightAzimuth;
     } else {
-        std::string_view s = rest;
+        RecordFields s(rest);
         const std::string_view target = NameField(s);
         if (Station.BacksightName.empty())
             Station.BacksightName = target;
         if (Station.BacksightAltName.empty())
             Station.BacksightAltName = target;
         if (target == Station.BacksightName) {
-            NextField(s, ',');
-            double reading = NumberField(s);
+            s.Next();
+            double reading = s.NextNumber();
             if (reading != NullValue) {
                 circle = Angle(reading);
                 if (code == "F2") {
@@ -113,7 +109,7 @@ void NikonReader::CompleteBacksight(std::string_view code, std::string_view rest
 
 void NikonReader::ParseObservation(std::string_view fields, std::string_view code)
 {
-    std::string_view s = fields;
+    RecordFields s(fields);
     const bool face = IsFaceCode(code);
     Obs.PointName = NameField(s);
     if (code == "CP") {
@@ -123,15 +119,15 @@ void NikonReader::ParseObservation(std::string_view fields, std::string_view cod
     }
     Obs.TargetHeight = NullValue;
     if (IsV2File || !face)
-        Obs.TargetHeight = NextNumberField(s);
-    Obs.SlopeDistance = NextNumberField(s);
-    Obs.HorizontalAngle = NextAngleField(s, AngleUnit, AngleFactor);
-    Obs.VerticalAngle = NextAngleField(s, AngleUnit, AngleFactor);
-    SetObservationTime(NextField(s, ','));
+        Obs.TargetHeight = s.NextNumber();
+    Obs.SlopeDistance = s.NextNumber();
+    Obs.HorizontalAngle = s.NextAngle(AngleUnit, AngleFactor);
+    Obs.VerticalAngle = s.NextAngle(AngleUnit, AngleFactor);
+    SetObservationTime(s.Next());
     if (face)
         Obs.Code = {};
     else
-        Obs.Code = NextField(s, ',');
+        Obs.Code = s.Next();
 
     if (face && CircleIsAzimuth && Obs.HorizontalAngle != NullValue &&
         Station.BacksightAzimuth != NullValue)

@@ -21,44 +21,43 @@ constexpr unsigned CodeKey(char first, char second)
            static_cast<unsigned char>(second);
 }
 
-// Which pairs of adjacent characters a text holds, as bits of one word: a
-// word whose pairs are not all there cannot be in the text, so most of the
-// keyword searches of a comment end without looking at it. It buys the
-// reading thread of the 100,000-line typical KEL conversion, the longer of
-// its two, 156 against 161 million instructions (callgrind), and the whole
-// adversarial conversions 6% of theirs.
-constexpr std::uint64_t PairBit(char first, char second)
+// Which pairs of adjacent characters a text holds, as bits of one word
+// (previous is the byte before the text): a word whose pairs are not all
+// there cannot be in the text, so most of the keyword searches of a comment
+// end without looking at it. It buys the reading thread of the 100,000-line
+// typical KEL conversion, the longer of its two, 156 against 161 million
+// instructions (callgrind), and the whole adversarial conversions 6% of
+// theirs. The pairs are taken of each byte with bit 5 cleared: a letter in
+// either case becomes its capital, and a keyword's pairs stay the pairs of
+// any text that holds it in any case (other bytes may share a pair, which
+// only lets a search through).
+constexpr std::uint64_t PairsOf(std::string_view text, unsigned previous)
 {
-    return std::uint64_t{1} << ((static_cast<unsigned char>(first) * 31U +
-                                 static_cast<unsigned char>(second)) &
-                                63U);
+    std::uint64_t pairs = 0;
+    for (const char c : text) {
+        const unsigned folded = static_cast<unsigned char>(c) & 0xDFU;
+        pairs |= std::uint64_t{1} << ((previous * 31U + folded) & 63U);
+        previous = folded;
+    }
+    return pairs;
 }
 
 struct Keyword {
-    constexpr Keyword(const char *text) : Text(text), Anchor(UpperSearchAnchor(Text))
+    constexpr Keyword(const char *text)
+        : Text(text), Anchor(UpperSearchAnchor(Text)),
+          Pairs(PairsOf(Text.substr(1), static_cast<unsigned char>(Text[0]) & 0xDFU))
     {
-        for (std::size_t i = 1; i < Text.size(); ++i)
-            Pairs |= PairBit(Text[i - 1], Text[i]);
     }
     std::string_view Text;
     std::size_t Anchor;
-    std::uint64_t Pairs = 0;
+    std::uint64_t Pairs;
 };
 
-// A comment with the pairs it holds, upper-cased (ASCII letters only): the
-// keywords are sought without regard to case.
+// A comment with the pairs it holds (its first byte paired with a zero
+// byte): the keywords are sought without regard to case.
 class UpperComment {
 public:
-    explicit UpperComment(std::string_view text) : FText(text)
-    {
-        char previous = 0;
-        for (char c : text) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            FPairs |= PairBit(previous, c);
-            previous = c;
-        }
-    }
+    explicit UpperComment(std::string_view text) : FText(text), FPairs(PairsOf(text, 0)) {}
     bool Has(const Keyword &word) const
     {
         return (FPairs & word.Pairs) == word.Pairs &&
@@ -67,7 +66,7 @@ public:
 
 private:
     std::string_view FText;
-    std::uint64_t FPairs = 0;
+    std::uint64_t FPairs;
 };
 
 constexpr Keyword Temp = "TEMP", Press = "PRESS", SoDeltas = "SO DELTAS", OffsetMeasure = "O/S MSR",

@@ -4,6 +4,7 @@
 
 #include "nikon/comment_items.h"
 #include "nikon/nikon_reader.h"
+#include "nikon/record_fields.h"
 #include "nikon/values.h"
 #include "util/number.h"
 #include "util/text.h"
@@ -24,17 +25,17 @@ double Reversed(double delta)
 
 void NikonReader::HandleStakeout(std::string_view fields, const std::string &station)
 {
-    std::string_view rest = fields;
-    Obs.PointName = TruncatedView(NextField(rest, ','), 16);
+    RecordFields rest(fields);
+    Obs.PointName = TruncatedView(rest.Next(), 16);
     // The design name goes into the code whole; only names are cut to 16.
-    std::string_view design = NextField(rest, ',');
-    Obs.TargetHeight = NextNumberField(rest);
-    Obs.SlopeDistance = NextNumberField(rest);
+    std::string_view design = rest.Next();
+    Obs.TargetHeight = rest.NextNumber();
+    Obs.SlopeDistance = rest.NextNumber();
     // The stakeout circle reading is never turned by the backsight azimuth.
-    Obs.HorizontalAngle = NextAngleField(rest, AngleUnit, AngleFactor);
-    Obs.VerticalAngle = NextAngleField(rest, AngleUnit, AngleFactor);
-    SetObservationTime(NextField(rest, ','));
-    std::string_view code = NextField(rest, ',');
+    Obs.HorizontalAngle = rest.NextAngle(AngleUnit, AngleFactor);
+    Obs.VerticalAngle = rest.NextAngle(AngleUnit, AngleFactor);
+    SetObservationTime(rest.Next());
+    std::string_view code = rest.Next();
     if (code.empty()) {
         Obs.Code = design;
     } else {

@@ -104,21 +104,6 @@ inline double AngleOfShortDecimal(const ShortDecimal &number, units::Angle angle
     return AngleFromRaw(ShortDecimalValue(number), angleUnit, angleFactor);
 }
 
-// NumberOrNull(NextField(s, ',')) and AngleFieldFromRaw(NextField(s, ','),
-// ...), a short decimal read in the pass that finds the end of its field.
-inline double NextNumberField(std::string_view &s)
-{
-    if (ShortDecimal number; NextShortDecimalField(s, number))
-        return ShortDecimalValue(number);
-    return NumberOrNull(NextField(s, ','));
-}
-inline double NextAngleField(std::string_view &s, units::Angle angleUnit, double angleFactor)
-{
-    if (ShortDecimal number; NextShortDecimalField(s, number))
-        return AngleOfShortDecimal(number, angleUnit, angleFactor);
-    return AngleFieldFromRaw(NextField(s, ','), angleUnit, angleFactor);
-}
-
 // The pressure unit a text names (upper case): 0 mmHg, 1 inHg, 2 hPa, the
 // last of them winning; otherwise the given unit.
 units::Pressure PressureUnitNamed(std::string_view upperText, units::Pressure otherwise);

@@ -1,8 +1,10 @@
 // Numbers read from and written to field data text.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +66,90 @@ struct ShortDecimal {
     std::uint64_t Digits = 0;
     long Decimals = 0;
 };
+
+// Eight bytes of text as one word, the first byte lowest (little-endian
+// machines only).
+inline std::uint64_t LoadWord(const char *p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+inline constexpr std::uint64_t EachByte = 0x0101010101010101ULL;
+// The low n bytes of a word, for n from 0 to 8.
+inline constexpr std::uint64_t LowBytes[9] = {0,
+                                              0xFFULL,
+                                              0xFFFFULL,
+                                              0xFFFFFFULL,
+                                              0xFFFFFFFFULL,
+                                              0xFFFFFFFFFFULL,
+                                              0xFFFFFFFFFFFFULL,
+                                              0xFFFFFFFFFFFFFFULL,
+                                              ~0ULL};
+
+// A word of text with '0' taken from each byte: a digit becomes its value,
+// any other byte 10 or more.
+inline std::uint64_t DigitValues(std::uint64_t word)
+{
+    return word ^ (0x30 * EachByte);
+}
+
+// The count of digit values the word begins with (8 when it is all digits).
+// Each byte is tested without a carry into the next.
+inline int LeadingDigitCount(std::uint64_t values)
+{
+    const std::uint64_t big = (values | ((values & (0x7F * EachByte)) + 0x76 * EachByte));
+    return std::countr_zero(big & (0x80 * EachByte)) / 8;
+}
+
+// The whole number of the first count digit values of the word (1 to 8):
+// they move to the top bytes, zero bytes standing in front of them, and are
+// then paired into 2, 4 and 8 digits by three multiplications.
+inline std::uint64_t WordDigitsValue(std::uint64_t values, int count)
+{
+    std::uint64_t v = values << (8 * (8 - count));
+    v = v * 10 + (v >> 8); // each byte with the one after: pairs in the even bytes
+    v = ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
+         ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >>
+        32;
+    return v;
+}
+
+// ScanDecimalDigits of a number of at most 8 digits, from p after its sign,
+// its whole part and its decimals read a word at a time: -1, with p and
+// number unchanged, for a longer number or one too near the end to read
+// whole words of, which the scan byte by byte reads.
+// It buys the reading thread of a 100,000-line typical KEL conversion 130.2
+// -> 122.4 million instructions (callgrind).
+inline long ScanDigitWords(const char *&p, const char *end, bool negative, ShortDecimal &number)
+{
+    if (end - p < 8)
+        return -1;
+    const std::uint64_t head = DigitValues(LoadWord(p));
+    const int whole = LeadingDigitCount(head);
+    if (whole == 8)
+        return -1;
+    const char *const point = p + whole;
+    if (*point != '.') {
+        number = ShortDecimal{negative, whole == 0 ? 0 : WordDigitsValue(head, whole), 0};
+        p = point;
+        return whole;
+    }
+    if (end - point < 9)
+        return -1;
+    const std::uint64_t tail = DigitValues(LoadWord(point + 1));
+    const int decimals = LeadingDigitCount(tail);
+    const int digits = whole + decimals;
+    if (decimals == 8 || digits > 8)
+        return -1;
+    // The decimals follow the whole digits in one word, the point left out.
+    const std::uint64_t joined = (head & LowBytes[whole]) | tail << (8 * whole);
+    number = ShortDecimal{negative, digits == 0 ? 0 : WordDigitsValue(joined, digits), decimals};
+    p = point + 1 + decimals;
+    return digits;
+}
+
 // The sign, the digits and the point of a short decimal, read from p (short
 // of end) on: p stops at the first byte that is none of them. The count of
 // digits read; the whole number may wrap when they are too many.
@@ -72,6 +158,10 @@ RAWBRIDGE_FIELD_INLINE long ScanDecimalDigits(const char *&p, const char *end, S
     const bool negative = *p == '-';
     if (negative || *p == '+')
         ++p;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (const long digits = ScanDigitWords(p, end, negative, number); digits >= 0)
+            return digits;
+    }
     const char *const first = p;
     std::uint64_t whole = 0;
     while (p < end && static_cast<unsigned char>(*p - '0') < 10)
@@ -109,36 +199,6 @@ inline double ShortDecimalValue(const ShortDecimal &number)
 {
     const double value = static_cast<double>(number.Digits) / ExactPowersOfTen[number.Decimals];
     return number.Negative ? -value : value;
-}
-
-// The field at the front of a record's fields read as a short decimal in
-// the same pass that finds its end: true when the text up to the first
-// comma (or the end), blanks at both ends left out, is one; number then
-// holds it and fields lose that text, the comma and the blanks at both ends
-// of what stays, as a split at the comma leaves them. False, with fields
-// unchanged, for any other field.
-RAWBRIDGE_FIELD_INLINE bool NextShortDecimalField(std::string_view &fields, ShortDecimal &number)
-{
-    const char *p = fields.data(), *const end = p + fields.size();
-    while (p < end && *p == ' ')
-        ++p;
-    if (p == end)
-        return false;
-    ShortDecimal scanned;
-    const long digits = ScanDecimalDigits(p, end, scanned);
-    if (digits == 0 || digits > 15)
-        return false;
-    while (p < end && *p == ' ')
-        ++p;
-    if (p == end) {
-        fields = std::string_view();
-    } else if (*p == ',') {
-        fields = TrimSpacesView(std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
-    } else {
-        return false;
-    }
-    number = scanned;
-    return true;
 }
 
 } // namespace rawbridge

@@ -134,22 +134,9 @@ std::size_t FindUpperFrom(std::string_view text, std::string_view upperPart, std
     // One character that is no letter, other than the comma of every record,
     // gives rarer candidates than a letter sought in both cases.
     if (anchor < n) {
-        const char *begin = text.data();
-        const char *end = begin + (text.size() - n) + anchor + 1; // past the last place
-        for (const char *at = begin + anchor; at < end;) {
-            const void *hit =
-                std::memchr(at, upperPart[anchor], static_cast<std::size_t>(end - at));
-            if (!hit)
-                return std::string_view::npos;
-            const char *start = static_cast<const char *>(hit) - anchor;
-            std::size_t k = 0;
-            while (k < n && upper(start[k]) == upperPart[k])
-                ++k;
-            if (k == n)
-                return static_cast<std::size_t>(start - begin);
-            at = static_cast<const char *>(hit) + 1;
-        }
-        return std::string_view::npos;
+        const void *hit = std::memchr(text.data() + anchor, upperPart[anchor], text.size() - n + 1);
+        return hit ? FindUpperAtAnchor(text, upperPart, anchor, static_cast<const char *>(hit))
+                   : std::string_view::npos;
     }
     // Candidates are the places of the first character in either case.
     const char first = upperPart[0];
@@ -176,6 +163,28 @@ std::size_t FindUpperFrom(std::string_view text, std::string_view upperPart, std
             upperAt = i + 1 <= last ? nextOf(first, i + 1) : last + 1;
         else
             lowerAt = i + 1 <= last ? nextOf(firstLower, i + 1) : last + 1;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t FindUpperAtAnchor(std::string_view text, std::string_view upperPart, std::size_t anchor,
+                              const char *hit)
+{
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const std::size_t n = upperPart.size();
+    const char *begin = text.data();
+    const char *end = begin + (text.size() - n) + anchor + 1; // past the last place
+    while (hit) {
+        const char *start = hit - anchor;
+        std::size_t k = 0;
+        while (k < n && upper(start[k]) == upperPart[k])
+            ++k;
+        if (k == n)
+            return static_cast<std::size_t>(start - begin);
+        const char *at = hit + 1;
+        hit = at < end ? static_cast<const char *>(
+                             std::memchr(at, upperPart[anchor], static_cast<std::size_t>(end - at)))
+                       : nullptr;
     }
     return std::string_view::npos;
 }

@@ -69,17 +69,25 @@ inline std::size_t FindUpper(std::string_view text, std::string_view upperPart)
 {
     return FindUpperFrom(text, upperPart, UpperSearchAnchor(upperPart));
 }
+// FindUpperFrom for an anchor (less than the size of upperPart) whose first
+// place in the text is hit: the search goes on from there.
+std::size_t FindUpperAtAnchor(std::string_view text, std::string_view upperPart, std::size_t anchor,
+                              const char *hit);
 // Inline: a text too short, or without the anchor character, is told
-// without a call (most lines searched hold neither). The Anchored form takes
-// the anchor found before.
+// without a call (most lines searched hold neither), and the search of one
+// that has it begins at the anchor found. The Anchored form takes the anchor
+// found before.
 inline bool ContainsUpperAnchored(std::string_view text, std::string_view upperPart,
                                   std::size_t anchor)
 {
     if (text.size() < upperPart.size())
         return false;
-    if (anchor < upperPart.size() &&
-        !std::memchr(text.data() + anchor, upperPart[anchor], text.size() - upperPart.size() + 1))
-        return false;
+    if (anchor < upperPart.size()) {
+        const void *hit = std::memchr(text.data() + anchor, upperPart[anchor],
+                                      text.size() - upperPart.size() + 1);
+        return hit && FindUpperAtAnchor(text, upperPart, anchor, static_cast<const char *>(hit)) !=
+                          std::string_view::npos;
+    }
     return FindUpperFrom(text, upperPart, anchor) != std::string_view::npos;
 }
 inline bool ContainsUpper(std::string_view text, std::string_view upperPart)

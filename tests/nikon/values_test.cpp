@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "nikon/record_fields.h"
 #include "nikon/values.h"
 #include "util/number.h"
 
@@ -321,6 +322,46 @@ TEST(NextField, ViewFormSplitsAsTheStringForm)
             const std::string field = NextField(s, ',');
             EXPECT_EQ(NextField(view, ','), field) << '"' << text << '"';
             EXPECT_EQ(view, s) << '"' << text << '"';
+        }
+    }
+}
+
+// Read a field, a number or an angle at a time, a record line gives what
+// NextField splits off call after call, and what is left is what NextField
+// leaves: lines longer than a word, numbers near their end and at it, and
+// fields of blanks included.
+TEST(RecordFields, ReadsWhatNextFieldSplitsOff)
+{
+    std::mt19937 random(9);
+    const char pieces[] = "0123456789012345678901234567890123456789 ...,,,,--+eAB";
+    std::uniform_int_distribution<int> piece(0, sizeof pieces - 2), length(0, 60), kind(0, 2);
+    std::vector<std::string> texts = {"1000,1.500,10.000,0.00000,90.00000,08:00:00,TOPO",
+                                      "A1,,5010.000,1007.500,100.000,STN", " 1.5 ,  2 ,", ",,,",
+                                      "12345678.12345678,1"};
+    for (int i = 0; i < 50000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces[piece(random)];
+        texts.push_back(text);
+    }
+    auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+    for (const std::string &text : texts) {
+        std::string_view split = text;
+        RecordFields fields(text);
+        for (int field = 0; field < 12; ++field) {
+            switch (kind(random)) {
+            case 0: EXPECT_EQ(fields.Next(), NextField(split, ',')) << '"' << text << '"'; break;
+            case 1: {
+                const double want = NumberOrNull(NextField(split, ','));
+                EXPECT_TRUE(same(fields.NextNumber(), want)) << '"' << text << '"';
+                break;
+            }
+            default: {
+                const double want = AngleFieldFromRaw(NextField(split, ','), Unit(0), 1.0);
+                EXPECT_TRUE(same(fields.NextAngle(Unit(0), 1.0), want)) << '"' << text << '"';
+            }
+            }
+            EXPECT_EQ(fields.Rest(), split) << '"' << text << '"';
         }
     }
 }

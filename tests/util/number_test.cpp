@@ -2,6 +2,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "util/number.h"
 
@@ -109,4 +114,82 @@ TEST(ParseNumber, OutOfRangeByTheWholeValue)
     for (const auto &c : cases)
         EXPECT_EQ(ParseNumber(c.text), c.value)
             << c.text.size() << " bytes: " << c.text.substr(0, 8);
+}
+
+namespace {
+
+// What ScanDecimalDigits reads, byte by byte: the sign, the digits before
+// and after the point, and where it stops.
+struct Scanned {
+    long Digits = 0;
+    ShortDecimal Number;
+    std::size_t Stop = 0;
+};
+
+Scanned ReferenceScan(std::string_view text)
+{
+    Scanned r;
+    std::size_t i = 0;
+    r.Number.Negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    auto digits = [&] {
+        long count = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++count)
+            r.Number.Digits = r.Number.Digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        return count;
+    };
+    r.Digits = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        r.Number.Decimals = digits();
+        r.Digits += r.Number.Decimals;
+    }
+    r.Stop = i;
+    return r;
+}
+
+} // namespace
+
+// The scan reads whole words of the text where it has them (a number of up
+// to 8 digits with 8 bytes after its start, and 8 after its point) and byte
+// by byte elsewhere; both give what the plain scan gives, wherever the
+// number ends and whatever follows it.
+TEST(ScanDecimalDigits, AgreesWithTheByteByByteScan)
+{
+    std::vector<std::string> texts = {
+        "",          "-",         "+",         ".",         "-.",         "5.",
+        ".5",        "0",         "00000000",  "1234567",   "12345678",   "123456789",
+        "1234567.8", "1.2345678", "12345.678", ".12345678", "1.23456789", "12345678.",
+        "-90.00000", "359.59599", "1.500",     "+0.0",      "1..2",       "1.2.3",
+        "1-2",       "--1",       "9999999.9", "12345678.9"};
+    std::mt19937 random(5);
+    const char pieces[] = "0123456789012345678901234567890123456789..-+ ,x\xB0";
+    std::uniform_int_distribution<int> piece(0, sizeof pieces - 2), length(0, 24);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces[piece(random)];
+        texts.push_back(text);
+    }
+    const std::string tails[] = {
+        "", ",", ",0123456789,0123456789", " 1.500,10.000,0.00000", "x", "...................."};
+    for (const std::string &text : texts) {
+        for (const std::string &tail : tails) {
+            if (text.empty() && tail.empty())
+                continue;
+            const std::string all = text + tail;
+            const Scanned want = ReferenceScan(all);
+            const char *p = all.data();
+            ShortDecimal got;
+            const long digits = ScanDecimalDigits(p, all.data() + all.size(), got);
+            EXPECT_EQ(digits, want.Digits) << '"' << all << '"';
+            EXPECT_EQ(static_cast<std::size_t>(p - all.data()), want.Stop) << '"' << all << '"';
+            EXPECT_EQ(got.Negative, want.Number.Negative) << '"' << all << '"';
+            EXPECT_EQ(got.Decimals, want.Number.Decimals) << '"' << all << '"';
+            if (digits <= 19) {
+                EXPECT_EQ(got.Digits, want.Number.Digits) << '"' << all << '"';
+            }
+        }
+    }
 }
