@@ -60,7 +60,7 @@ results=$work/results
 run() {
     local profile=$1 lines=$2 input=$work/$1-$2.raw
     "$generate" "$input" "$lines" "$profile"
-    local format out start ns peak
+    local format out start ns peak attempt t p
     local dcns=0
     for format in dc kel fieldledger; do
         out=$work/$profile-$lines.$format
@@ -68,7 +68,6 @@ run() {
         # else the machine does. The peak memory is the largest of the three.
         ns=0
         peak=0
-        local attempt t p
         for attempt in 1 2 3; do
             rm -f "$out"
             # Earlier outputs still being written back to the disk would
@@ -97,11 +96,19 @@ run() {
         rm -f "$out"
     done
     out=$work/$profile-$lines.svg
-    sync
-    start=$(now)
-    /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" plot "$input" -o "$out" >/dev/null
-    ns=$(($(now) - start))
-    peak=$(tail -n 1 "$work/peak")
+    # Best of three, as the DC conversion it is set against.
+    ns=0
+    peak=0
+    for attempt in 1 2 3; do
+        rm -f "$out"
+        sync
+        start=$(now)
+        /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" plot "$input" -o "$out" >/dev/null
+        t=$(($(now) - start))
+        p=$(tail -n 1 "$work/peak")
+        if ((ns == 0 || t < ns)); then ns=$t; fi
+        if ((p > peak)); then peak=$p; fi
+    done
     local render=-
     if command -v rsvg-convert >/dev/null 2>&1; then
         start=$(now)
