@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nikon/line_index.h"
+#include "nikon/observations_ahead.h"
 #include "nikon/run_state.h"
 #include "util/number.h"
 #include "util/units.h"
@@ -181,6 +182,9 @@ private:
     std::vector<std::string_view> FOwnedViews; // the lines, when given as strings
     std::span<const std::string_view> FLines;
     LineIndex FIndex;
+    std::size_t FLine = 0; // the line the record loop is at
+    // After the lines it reads: it stops before they go.
+    ObservationsAhead FAhead;
     std::string FStamp;
     bool FKeepsStamps = true; // the writer's KeepsTimeStamps
     std::string_view FTime;   // see SetObservationTime

@@ -109,27 +109,23 @@ void NikonReader::CompleteBacksight(std::string_view code, std::string_view rest
 
 void NikonReader::ParseObservation(std::string_view fields, std::string_view code)
 {
-    RecordFields s(fields);
-    const bool face = IsFaceCode(code);
-    Obs.PointName = NameField(s);
-    if (code == "CP") {
-        Obs.AltName = NameField(s);
-        if (Obs.AltName.empty())
-            Obs.AltName = Obs.PointName;
-    }
-    Obs.TargetHeight = NullValue;
-    if (IsV2File || !face)
-        Obs.TargetHeight = s.NextNumber();
-    Obs.SlopeDistance = s.NextNumber();
-    Obs.HorizontalAngle = s.NextAngle(AngleUnit, AngleFactor);
-    Obs.VerticalAngle = s.NextAngle(AngleUnit, AngleFactor);
-    SetObservationTime(s.Next());
-    if (face)
-        Obs.Code = {};
-    else
-        Obs.Code = s.Next();
+    // The record's own line is read ahead; another text (a backsight's) is
+    // read here.
+    const bool ownLine =
+        FLine < FLines.size() && fields.data() == FieldsOfLine(FLines[FLine]).data();
+    const ObservationFields *ahead = ownLine ? FAhead.Take(FLine) : nullptr;
+    const ObservationFields read =
+        ahead ? *ahead : ReadObservationFields(fields, code, {AngleUnit, AngleFactor, IsV2File});
+    Obs.PointName = read.PointName;
+    Obs.AltName = read.AltName;
+    Obs.TargetHeight = read.TargetHeight;
+    Obs.SlopeDistance = read.SlopeDistance;
+    Obs.HorizontalAngle = read.HorizontalAngle;
+    Obs.VerticalAngle = read.VerticalAngle;
+    SetObservationTime(read.Time);
+    Obs.Code = read.Code;
 
-    if (face && CircleIsAzimuth && Obs.HorizontalAngle != NullValue &&
+    if (IsFaceCode(code) && CircleIsAzimuth && Obs.HorizontalAngle != NullValue &&
         Station.BacksightAzimuth != NullValue)
         Obs.HorizontalAngle =
             NormalizeAngle(Obs.HorizontalAngle + Station.BacksightAzimuth, AngleUnit);

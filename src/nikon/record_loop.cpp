@@ -133,6 +133,7 @@ bool NikonReader::ReadNikonRecords()
     std::size_t offsetLines = std::string::npos;
 
     const std::size_t count = FLines.size();
+    FAhead.Start(FLines, first, {AngleUnit, AngleFactor, IsV2File});
     ConversionWatch *const watch = CurrentConversionWatch();
     if (watch)
         watch->LinesTotal.store(count);
@@ -141,6 +142,7 @@ bool NikonReader::ReadNikonRecords()
         const std::size_t index = next;
         const std::string_view line = FLines[index];
         next = index + 1;
+        FLine = index;
         if (watch) {
             if (index % WatchEvery == 0)
                 watch->LinesRead.store(index, std::memory_order_relaxed);
