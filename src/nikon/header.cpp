@@ -141,12 +141,9 @@ bool NikonReader::ReadNikonHeader(std::size_t &firstRecord)
 
     // Some instruments write the correction setting after the header.
     if (Header.TpCorrection.empty()) {
-        for (const std::string_view line : FLines.subspan(firstRecord)) {
-            if (ContainsUpper(line, "T-P CORRECTION")) {
-                Header.TpCorrection = KeyValue(line, 17);
-                break;
-            }
-        }
+        const std::size_t at = FIndex.TpCorrectionFrom(firstRecord);
+        if (at != LineIndex::None)
+            Header.TpCorrection = KeyValue(FLines[at], 17);
     }
 
     FWriter.WriteJobRecord(Header.JobName.empty() ? std::string("Nikon Data")

@@ -54,6 +54,7 @@ LineIndex::LineIndex(std::span<const std::string_view> lines, std::size_t chunks
     join(FFaces, &Positions::Faces);
     join(FStations, &Positions::Stations);
     join(FStdDevs, &Positions::StdDevs);
+    join(FTpCorrections, &Positions::TpCorrections);
     FCoordinates.resize(chunks);
     RunChunks(chunks, [&](std::size_t share) { FillCoordinates(parts, share); });
 }
@@ -104,6 +105,8 @@ void LineIndex::Collect(std::span<const std::string_view> lines, std::size_t fir
             into.Faces.push_back(i);
         if (IsStdDevComment(line))
             into.StdDevs.push_back(i);
+        if (IsTpCorrectionLine(line))
+            into.TpCorrections.push_back(i);
         if (IsCoordinateRecord(line)) {
             const std::string_view name = CoordinateName(line);
             into.Coordinates.push_back({name, i, HashOf(name)});
@@ -138,6 +141,11 @@ bool LineIndex::IsCoordinateRecord(std::string_view line)
 bool LineIndex::IsStdDevComment(std::string_view line)
 {
     return ContainsUpper(line, "STD DEV OF COORDS");
+}
+
+bool LineIndex::IsTpCorrectionLine(std::string_view line)
+{
+    return ContainsUpper(line, "T-P CORRECTION");
 }
 
 std::string_view LineIndex::CoordinateName(std::string_view line)

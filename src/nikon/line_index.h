@@ -37,6 +37,9 @@ public:
     // one at or before start (start may be the line count); None when there
     // is none.
     std::size_t StdDevFrom(std::size_t start) const { return NextOf(FStdDevs, start); }
+    // The first line at or after start that holds "T-P CORRECTION" (in any
+    // case); None when there is none.
+    std::size_t TpCorrectionFrom(std::size_t start) const { return NextOf(FTpCorrections, start); }
     std::size_t StdDevUpTo(std::size_t start) const { return LastOf(FStdDevs, start + 1); }
     // The face observation a labelled residual comment at commentIndex
     // belongs to: the n-th (from 1) after the nearest resection start
@@ -53,6 +56,7 @@ public:
     static bool IsFaceObservation(std::string_view line);
     static bool IsCoordinateRecord(std::string_view line);
     static bool IsStdDevComment(std::string_view line);
+    static bool IsTpCorrectionLine(std::string_view line);
     // The name a coordinate record is found by.
     static std::string_view CoordinateName(std::string_view line);
 
@@ -64,7 +68,7 @@ private:
 
     // The lines of each kind, in order.
     struct Positions {
-        std::vector<std::size_t> Records, Starts, Faces, Stations, StdDevs;
+        std::vector<std::size_t> Records, Starts, Faces, Stations, StdDevs, TpCorrections;
         // Every coordinate record: its name, its line and the hash of the name.
         struct Coordinate {
             std::string_view Name;
@@ -77,7 +81,7 @@ private:
                         Positions &into);
     static std::size_t HashOf(std::string_view name);
 
-    std::vector<std::size_t> FRecords, FStarts, FFaces, FStations, FStdDevs;
+    std::vector<std::size_t> FRecords, FStarts, FFaces, FStations, FStdDevs, FTpCorrections;
     // The first coordinate record of each name, in a table for each share of
     // the names (a name's share is its hash modulo the count of tables),
     // each filled on a thread of its own from the records in line order.

@@ -79,6 +79,14 @@ std::size_t PlainStdDevFrom(const std::vector<std::string_view> &lines, std::siz
     return None;
 }
 
+std::size_t PlainTpCorrectionFrom(const std::vector<std::string_view> &lines, std::size_t start)
+{
+    for (std::size_t i = start; i < lines.size(); ++i)
+        if (Contains(UpperAscii(lines[i]), "T-P CORRECTION"))
+            return i;
+    return None;
+}
+
 std::size_t PlainStdDevUpTo(const std::vector<std::string_view> &lines, std::size_t start)
 {
     for (std::size_t i = std::min(start + 1, lines.size()); i-- > 0;)
@@ -139,6 +147,8 @@ std::vector<std::string> GeneratedJob(std::mt19937 &random, int lineCount)
         "CO,STD DEV OF COORDS N:0.005 E:0.004 Z:0.010",
         "CO,std dev of coords N:0.001",
         "CO,a note",
+        "CO,T-P Correction: ON",
+        "CO,t-p correction off",
         "SS,5,1.500,20.000,45.00000,90.00000,08:05:00,RE",
         "",
         "*comment",
@@ -174,6 +184,7 @@ void Check(const LineIndex &index, const std::vector<std::string_view> &lines,
         EXPECT_EQ(index.StationAfter(i), PlainStationAfter(lines, i));
         EXPECT_EQ(index.StdDevFrom(i), PlainStdDevFrom(lines, i));
         EXPECT_EQ(index.StdDevUpTo(i), PlainStdDevUpTo(lines, i));
+        EXPECT_EQ(index.TpCorrectionFrom(i), PlainTpCorrectionFrom(lines, i));
         for (int n = 0; n <= 6; ++n)
             EXPECT_EQ(index.ResidualObservation(i, n), PlainResidual(lines, i, n));
     }
