@@ -57,30 +57,38 @@ echo "rawbridge conversion benchmark: $(nproc) cores, build $build"
 results=$work/results
 : >"$results"
 
+# Runs `rawbridge COMMAND INPUT -o OUT` three times and sets best_ns to the
+# shortest wall time and best_peak to the largest peak memory (KiB): one run
+# is at the mercy of what else the machine does, and the floor it is set
+# against is a best of three too. OUT is left from the last run.
+best_of_three() {
+    local out=$1 command=$2 input=$3 attempt start t p
+    best_ns=0
+    best_peak=0
+    for attempt in 1 2 3; do
+        rm -f "$out"
+        # Earlier outputs still being written back to the disk would slow
+        # this run down.
+        sync
+        start=$(now)
+        /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" "$command" "$input" -o "$out" >/dev/null
+        t=$(($(now) - start))
+        p=$(tail -n 1 "$work/peak")
+        if ((best_ns == 0 || t < best_ns)); then best_ns=$t; fi
+        if ((p > best_peak)); then best_peak=$p; fi
+    done
+}
+
 run() {
     local profile=$1 lines=$2 input=$work/$1-$2.raw
     "$generate" "$input" "$lines" "$profile"
-    local format out start ns peak attempt t p
+    local format out start ns peak
     local dcns=0
     for format in dc kel fieldledger; do
         out=$work/$profile-$lines.$format
-        # Best of three, as the floor is: one run is at the mercy of what
-        # else the machine does. The peak memory is the largest of the three.
-        ns=0
-        peak=0
-        for attempt in 1 2 3; do
-            rm -f "$out"
-            # Earlier outputs still being written back to the disk would
-            # slow this run down.
-            sync
-            start=$(now)
-            /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" "$format" "$input" -o "$out" \
-                >/dev/null
-            t=$(($(now) - start))
-            p=$(tail -n 1 "$work/peak")
-            if ((ns == 0 || t < ns)); then ns=$t; fi
-            if ((p > peak)); then peak=$p; fi
-        done
+        best_of_three "$out" "$format" "$input"
+        ns=$best_ns
+        peak=$best_peak
         local floor
         sync
         floor=$(io_floor "$input" "$out")
@@ -96,19 +104,9 @@ run() {
         rm -f "$out"
     done
     out=$work/$profile-$lines.svg
-    # Best of three, as the DC conversion it is set against.
-    ns=0
-    peak=0
-    for attempt in 1 2 3; do
-        rm -f "$out"
-        sync
-        start=$(now)
-        /usr/bin/time -f '%M' -o "$work/peak" "$rawbridge" plot "$input" -o "$out" >/dev/null
-        t=$(($(now) - start))
-        p=$(tail -n 1 "$work/peak")
-        if ((ns == 0 || t < ns)); then ns=$t; fi
-        if ((p > peak)); then peak=$p; fi
-    done
+    best_of_three "$out" plot "$input"
+    ns=$best_ns
+    peak=$best_peak
     local render=-
     if command -v rsvg-convert >/dev/null 2>&1; then
         start=$(now)

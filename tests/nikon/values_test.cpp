@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nikon/record_fields.h"
@@ -19,6 +20,22 @@ namespace {
 units::Angle Unit(int code)
 {
     return static_cast<units::Angle>(code);
+}
+
+// A text of up to maxLength bytes, each taken at random from pieces.
+std::string RandomText(std::mt19937 &random, std::string_view pieces, int maxLength)
+{
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::string text;
+    for (int n = std::uniform_int_distribution<int>(0, maxLength)(random); n > 0; --n)
+        text += pieces[piece(random)];
+    return text;
+}
+
+// The same number, -0 apart from 0.
+bool SameNumber(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
 }
 
 } // namespace
@@ -260,8 +277,7 @@ TEST(AngleFieldFromRaw, AgreesWithTheNumberOfTheField)
 TEST(NextNumberField, AgreesWithTheSplitField)
 {
     std::mt19937 random(12);
-    const char pieces[] = "0123456789012345678901234567890123456789 ..,,--+e";
-    std::uniform_int_distribution<int> piece(0, sizeof pieces - 2), length(0, 24);
+    const std::string_view pieces = "0123456789012345678901234567890123456789 ..,,--+e";
     std::vector<std::string> texts = {"",
                                       ",",
                                       " ,",
@@ -281,25 +297,21 @@ TEST(NextNumberField, AgreesWithTheSplitField)
                                       "359.59599,90.00000,08:00:00,TOPO",
                                       "1.5,  ",
                                       "1.5   "};
-    for (int i = 0; i < 200000; ++i) {
-        std::string text;
-        for (int n = length(random); n > 0; --n)
-            text += pieces[piece(random)];
-        texts.push_back(text);
-    }
-    auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+    for (int i = 0; i < 200000; ++i)
+        texts.push_back(RandomText(random, pieces, 24));
     for (const std::string &text : texts) {
         std::string_view split = text, fused = text;
         const double want = NumberOrNull(NextField(split, ','));
         const double got = NextNumberField(fused);
-        EXPECT_TRUE(same(got, want)) << '"' << text << "\": " << got << " instead of " << want;
+        EXPECT_TRUE(SameNumber(got, want))
+            << '"' << text << "\": " << got << " instead of " << want;
         EXPECT_EQ(fused, split) << '"' << text << '"';
         for (int unit = 0; unit < 3; ++unit) {
             std::string_view splitAngle = text, fusedAngle = text;
             const double wantAngle =
                 AngleFieldFromRaw(NextField(splitAngle, ','), Unit(unit), 0.0625);
             const double gotAngle = NextAngleField(fusedAngle, Unit(unit), 0.0625);
-            EXPECT_TRUE(same(gotAngle, wantAngle)) << '"' << text << "\" unit " << unit;
+            EXPECT_TRUE(SameNumber(gotAngle, wantAngle)) << '"' << text << "\" unit " << unit;
             EXPECT_EQ(fusedAngle, splitAngle) << '"' << text << '"';
         }
     }
@@ -310,12 +322,8 @@ TEST(NextNumberField, AgreesWithTheSplitField)
 TEST(NextField, ViewFormSplitsAsTheStringForm)
 {
     std::mt19937 random(7);
-    const char pieces[] = "abcdefgh  ,";
-    std::uniform_int_distribution<int> piece(0, sizeof pieces - 2), length(0, 40);
     for (int i = 0; i < 20000; ++i) {
-        std::string text;
-        for (int n = length(random); n > 0; --n)
-            text += pieces[piece(random)];
+        const std::string text = RandomText(random, "abcdefgh  ,", 40);
         std::string s = text;
         std::string_view view = text;
         while (!s.empty() || !view.empty()) {
@@ -333,18 +341,13 @@ TEST(NextField, ViewFormSplitsAsTheStringForm)
 TEST(RecordFields, ReadsWhatNextFieldSplitsOff)
 {
     std::mt19937 random(9);
-    const char pieces[] = "0123456789012345678901234567890123456789 ...,,,,--+eAB";
-    std::uniform_int_distribution<int> piece(0, sizeof pieces - 2), length(0, 60), kind(0, 2);
+    const std::string_view pieces = "0123456789012345678901234567890123456789 ...,,,,--+eAB";
+    std::uniform_int_distribution<int> kind(0, 2);
     std::vector<std::string> texts = {"1000,1.500,10.000,0.00000,90.00000,08:00:00,TOPO",
                                       "A1,,5010.000,1007.500,100.000,STN", " 1.5 ,  2 ,", ",,,",
                                       "12345678.12345678,1"};
-    for (int i = 0; i < 50000; ++i) {
-        std::string text;
-        for (int n = length(random); n > 0; --n)
-            text += pieces[piece(random)];
-        texts.push_back(text);
-    }
-    auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+    for (int i = 0; i < 50000; ++i)
+        texts.push_back(RandomText(random, pieces, 60));
     for (const std::string &text : texts) {
         std::string_view split = text;
         RecordFields fields(text);
@@ -353,12 +356,12 @@ TEST(RecordFields, ReadsWhatNextFieldSplitsOff)
             case 0: EXPECT_EQ(fields.Next(), NextField(split, ',')) << '"' << text << '"'; break;
             case 1: {
                 const double want = NumberOrNull(NextField(split, ','));
-                EXPECT_TRUE(same(fields.NextNumber(), want)) << '"' << text << '"';
+                EXPECT_TRUE(SameNumber(fields.NextNumber(), want)) << '"' << text << '"';
                 break;
             }
             default: {
                 const double want = AngleFieldFromRaw(NextField(split, ','), Unit(0), 1.0);
-                EXPECT_TRUE(same(fields.NextAngle(Unit(0), 1.0), want)) << '"' << text << '"';
+                EXPECT_TRUE(SameNumber(fields.NextAngle(Unit(0), 1.0), want)) << '"' << text << '"';
             }
             }
             EXPECT_EQ(fields.Rest(), split) << '"' << text << '"';
