@@ -15,11 +15,6 @@ RAWBRIDGE_FIELD_INLINE std::string_view NameField(RecordFields &fields)
     return TruncatedView(fields.Next(), 16);
 }
 
-bool IsFaceCode(std::string_view code)
-{
-    return code == "F1" || code == "F2";
-}
-
 } // namespace
 
 void NikonReader::HandleStation(std::string_view fields)

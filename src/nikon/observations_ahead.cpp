@@ -20,12 +20,12 @@ constexpr std::size_t RingSlots = 4096;
 constexpr std::size_t WakeEvery = 1024;
 constexpr std::size_t LookEvery = 256;
 
+} // namespace
+
 bool IsFaceCode(std::string_view code)
 {
     return code == "F1" || code == "F2";
 }
-
-} // namespace
 
 ObservationFields ReadObservationFields(std::string_view fields, std::string_view code,
                                         const ObservationLayout &layout)

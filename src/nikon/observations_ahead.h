@@ -51,6 +51,8 @@ struct ObservationLayout {
 ObservationFields ReadObservationFields(std::string_view fields, std::string_view code,
                                         const ObservationLayout &layout);
 
+// Whether a record code is that of a face observation (F1, F2).
+bool IsFaceCode(std::string_view code);
 // Whether a line is an observation record that the loop reads this way, and
 // the fields of one.
 bool IsObservationLine(std::string_view line);
